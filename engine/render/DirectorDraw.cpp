@@ -1,0 +1,8 @@
+#include "engine/director/Director.h"
+
+namespace eng {
+
+// Filled in by the renderer.
+void Director::drawScene() {}
+
+}  // namespace eng
