@@ -47,6 +47,19 @@ std::optional<std::string> readWhole(const std::string& path) {
     return ss.str();
 }
 
+// True when an earlier load already kept these very bytes aside, so that
+// restarts without a flush do not pile up copies.
+bool hasCopyAside(const std::string& path, const std::string& data) {
+    std::string base = path + ".damaged";
+    for (int i = 0; i < 1000; ++i) {
+        std::string candidate = i == 0 ? base : base + "." + std::to_string(i);
+        if (!pathExists(candidate)) return false;
+        std::optional<std::string> kept = readWhole(candidate);
+        if (kept && *kept == data) return true;
+    }
+    return false;
+}
+
 bool parseInt(const char* text, int& out) {
     if (!text || !*text || std::isspace(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
@@ -159,6 +172,7 @@ void UserDefault::load() {
     if (skipped > 0) {
         // The next flush rewrites the file without those entries; keep the
         // original as it was.
+        if (hasCopyAside(filePath_, *data)) return;
         std::string aside = asideName(filePath_);
         if (FileUtils::writeFileAtomically(aside, *data)) {
             engineLog("UserDefault: %d unreadable entries; a copy of %s is kept as %s", skipped, filePath_.c_str(),

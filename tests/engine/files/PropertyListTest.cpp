@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -265,6 +266,8 @@ const MalformedCase kMalformed[] = {
     {"nested too deep", deeplyNested(5000)},
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
 class PropertyListMalformedTest : public PropertyListTest, public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(PropertyListMalformedTest, GivesNullAndALogLine) {
@@ -283,7 +286,9 @@ TEST_P(PropertyListMalformedTest, GivesNullAndALogLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, PropertyListMalformedTest, ::testing::ValuesIn(kMalformed),
                          [](const auto& info) {
                              std::string n;
-                             for (const char* p = info.param.name; *p; ++p) n += std::isalnum(*p) ? *p : '_';
+                             for (const char* p = info.param.name; *p; ++p) {
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
                              return n;
                          });
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +115,14 @@ const StartCase kStartCases[] = {
      true, true},
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+std::string testName(const char* name) {
+    std::string n;
+    for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
 class UserDefaultStartTest : public UserDefaultTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(UserDefaultStartTest, ReadsWhatIsOnDisk) {
@@ -147,11 +157,7 @@ TEST_P(UserDefaultStartTest, ReadsWhatIsOnDisk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserDefaultStartTest, ::testing::ValuesIn(kStartCases),
-                         [](const auto& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p) n += std::isalnum(*p) ? *p : '_';
-                             return n;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
 
 // Writes and restarts in one process's life, and what survives them.
 struct LifeCase {
@@ -199,6 +205,8 @@ const LifeCase kLifeCases[] = {
      INT_MIN, false},
 };
 
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
+
 class UserDefaultLifeTest : public UserDefaultTest, public ::testing::WithParamInterface<LifeCase> {};
 
 TEST_P(UserDefaultLifeTest, SurvivesRestartOnlyWhenFlushed) {
@@ -211,7 +219,7 @@ TEST_P(UserDefaultLifeTest, SurvivesRestartOnlyWhenFlushed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserDefaultLifeTest, ::testing::ValuesIn(kLifeCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return testName(info.param.name); });
 
 TEST_F(UserDefaultTest, ValuesReadBackBeforeAnyFlush) {
     store().setIntegerForKey("hearts", 12);
@@ -290,6 +298,17 @@ TEST_F(UserDefaultTest, RepeatedDamageNeverOverwritesAnEarlierKeptCopy) {
     for (const auto& p : asideFiles()) contents.push_back(readFile(p));
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first damage", "second damage"}));
+}
+
+TEST_F(UserDefaultTest, RestartsWithoutAFlushKeepOneCopyOfAPartlyDamagedFile) {
+    const char* text = "<keyValueStore><int key=\"hearts\">4</int><int key=\"x\">?</int></keyValueStore>";
+    writeFile(file(), text);
+    for (int i = 0; i < 3; ++i) {
+        restart();
+        EXPECT_EQ(store().getIntegerForKey("hearts"), 4);
+    }
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(readFile(asideFiles()[0]), text);
 }
 
 TEST_F(UserDefaultTest, StoreFollowsTheWritableFolderAtLoad) {
