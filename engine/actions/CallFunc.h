@@ -40,7 +40,7 @@ public:
     template <class T, class U>
         requires std::is_base_of_v<U, T>
     static CallFunc* create(T* target, void (U::*method)()) {
-        return create(target, callFuncSelector(method));
+        return create(static_cast<Ref*>(target), callFuncSelector(method));
     }
     ~CallFunc() override;
 
@@ -63,7 +63,7 @@ public:
     template <class T, class U>
         requires std::is_base_of_v<U, T>
     static CallFuncN* create(T* target, void (U::*method)(Node*)) {
-        return create(target, callFuncNSelector(method));
+        return create(static_cast<Ref*>(target), callFuncNSelector(method));
     }
     ~CallFuncN() override;
 
@@ -86,7 +86,7 @@ public:
     template <class T, class U>
         requires std::is_base_of_v<U, T>
     static CallFuncO* create(T* target, void (U::*method)(Ref*), Ref* object) {
-        return create(target, callFuncOSelector(method), object);
+        return create(static_cast<Ref*>(target), callFuncOSelector(method), object);
     }
     ~CallFuncO() override;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,9 @@ public:
     static inline int alive = 0;
 };
 
-#define EXPECT_VEC2_NEAR(actual, ex, ey, tol)      \
-    do {                                          \
-        const eng::Vec2 v_ = (actual);            \
-        EXPECT_NEAR(v_.x, (ex), (tol)) << "x";    \
-        EXPECT_NEAR(v_.y, (ey), (tol)) << "y";    \
-    } while (0)
+inline ::testing::AssertionResult vecNear(const eng::Vec2& got, const eng::Vec2& want, double tolerance) {
+    if (std::fabs(got.x - want.x) <= tolerance && std::fabs(got.y - want.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ") is not within " << tolerance
+                                         << " of (" << want.x << ", " << want.y << ")";
+}

@@ -65,6 +65,8 @@ std::vector<IntervalCase> intervalCases() {
     };
 }
 
+class IntervalCurves : public ActionClock {};
+
 class IntervalActions : public ActionClock, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalActions, SampledOnASixtyHertzClock) {
@@ -100,7 +102,7 @@ TEST_P(IntervalActions, CompletesInTheTickThatReachesItsDuration) {
 INSTANTIATE_TEST_SUITE_P(Kinds, IntervalActions, ::testing::ValuesIn(intervalCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ActionClock, RotateToSevenHundredTwentySpinsTwoTurnsOnEveryPassOfAForeverLoop) {
+TEST_F(IntervalCurves, RotateToSevenHundredTwentySpinsTwoTurnsOnEveryPassOfAForeverLoop) {
     // The tip marker's loop: every pass spins two full turns again.
     Node* tip = addNode();
     tip->setOpacity(0);
@@ -129,7 +131,7 @@ TEST_F(ActionClock, RotateToSevenHundredTwentySpinsTwoTurnsOnEveryPassOfAForever
     ASSERT_EQ(tip->numberOfRunningActions(), 1u);
 }
 
-TEST_F(ActionClock, EaseBackOutOvershootsOneAndSettlesExactly) {
+TEST_F(IntervalCurves, EaseBackOutOvershootsOneAndSettlesExactly) {
     EXPECT_FLOAT_EQ(EaseBackOut::curve(0.f), 0.f);
     EXPECT_FLOAT_EQ(EaseBackOut::curve(1.f), 1.f);
     // u = -0.5: 0.25 * (2.70158 * -0.5 + 1.70158) + 1
@@ -153,7 +155,7 @@ TEST_F(ActionClock, EaseBackOutOvershootsOneAndSettlesExactly) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionClock, EasedOpacityOvershootIsClampedRatherThanWrapped) {
+TEST_F(IntervalCurves, EasedOpacityOvershootIsClampedRatherThanWrapped) {
     Node* node = addNode();
     node->setOpacity(0);
     node->runAction(EaseBackOut::create(FadeIn::create(1.f)));
