@@ -19,6 +19,8 @@ struct TearDownCase {
     bool parentGoes;
 };
 
+void PrintTo(const TearDownCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<TearDownCase> tearDownCases() {
     return {
         {"NodeThenParent", [](Node* n, Node* p) { n->removeFromParent(); p->removeFromParent(); }, true, true},

@@ -23,6 +23,8 @@ struct IntervalCase {
     float tolerance = 1e-3f;
 };
 
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<float> position(Node* n) { return {n->getPositionX(), n->getPositionY()}; }
 std::vector<float> scale(Node* n) { return {n->getScaleX(), n->getScaleY()}; }
 std::vector<float> rotation(Node* n) { return {n->getRotation()}; }
