@@ -4,17 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "audio/ConfigDataTemplate.h"
-#include "audio/SoundTemplate.h"
+#include "AudioFixture.h"
 
 namespace {
 
 using Table = ConfigDataTemplate<SoundTemplate>;
-
-const Table::Map& table() {
-    SoundTemplate::InitData();
-    return Table::mapdata;
-}
 
 std::vector<std::string> splitOn(const std::string& text, char sep) {
     std::vector<std::string> out;
@@ -24,9 +18,17 @@ std::vector<std::string> splitOn(const std::string& text, char sep) {
     return out;
 }
 
+class SoundTable : public AudioFixture {
+protected:
+    static const Table::Map& table() {
+        SoundTemplate::InitData();
+        return Table::mapdata;
+    }
+};
+
 }  // namespace
 
-TEST(SoundTable, Shape) {
+TEST_F(SoundTable, Shape) {
     const auto& rows = table();
     EXPECT_EQ(rows.size(), 203u);
 
@@ -68,7 +70,7 @@ TEST(SoundTable, Shape) {
     EXPECT_EQ(selfBlocked, 39);
 }
 
-TEST(SoundTable, ExactRows) {
+TEST_F(SoundTable, ExactRows) {
     struct Case {
         const char* key;
         const char* files;
@@ -106,7 +108,7 @@ TEST(SoundTable, ExactRows) {
     }
 }
 
-TEST(SoundTable, CutOffBlockersOfChoose002StandAsStored) {
+TEST_F(SoundTable, CutOffBlockersOfChoose002StandAsStored) {
     const auto& rows = table();
     const SoundTemplate& row = *rows.at("Choose:choose_002");
     EXPECT_EQ(row.files,
@@ -121,7 +123,7 @@ TEST(SoundTable, CutOffBlockersOfChoose002StandAsStored) {
     EXPECT_EQ(rows.count("Game4:game4"), 0u);
 }
 
-TEST(SoundTable, KeysAreCaseSensitiveAndMisspellingsStay) {
+TEST_F(SoundTable, KeysAreCaseSensitiveAndMisspellingsStay) {
     const auto& rows = table();
     EXPECT_EQ(rows.count("Wlecome:welcome_001"), 1u);
     EXPECT_EQ(rows.count("Welcome:welcome_001"), 0u);
