@@ -186,6 +186,7 @@ TEST_F(DirectorTest, AFadeEndsOnTheTickItsDurationPredicts) {
 
 TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewThroughTheColour) {
     Stage* a = start("a");
+    a->retain();  // looked at after it has gone
     Stage* b = stage("b");
     director().replaceScene(b, 1.0f, Color3B(255, 255, 255));
     EXPECT_TRUE(director().isFading()) << "from the call on";
@@ -210,6 +211,7 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewThroughTheColour) {
     EXPECT_FALSE(a->isRunning());
     EXPECT_EQ(director().getFadeOverlay().a, 0);
     EXPECT_EQ(director().getSceneToDraw(), b);
+    a->release();
 }
 
 TEST_F(DirectorTest, NoTouchesDuringAFade) {

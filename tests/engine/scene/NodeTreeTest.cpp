@@ -282,8 +282,7 @@ TEST_F(NodeTree, RemovingWithCleanupStopsTheSubtreesTimersAndActions) {
     n->retain();
     kid->schedule(scheduleSelector(&Tracked::tick), 0.f);
     kid->scheduleUpdate();
-    auto* action = new Forever();
-    action->autorelease();
+    auto* action = new Forever();  // ours to release: looked at after it stops
     kid->runAction(action);
     tick();
 
@@ -295,6 +294,7 @@ TEST_F(NodeTree, RemovingWithCleanupStopsTheSubtreesTimersAndActions) {
     EXPECT_EQ(kid->ticks, 1) << "cleaned-up timers stay gone after re-adding";
     EXPECT_EQ(kid->updates, 1);
     EXPECT_EQ(action->steps, 1);
+    action->release();
     n->release();
 }
 
