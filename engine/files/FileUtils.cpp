@@ -70,7 +70,11 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSlash(path);
-    if (!writablePath_.empty()) makeFolders(writablePath_);
+    if (writablePath_.empty()) return;
+    makeFolders(writablePath_);
+    struct stat st {};
+    if (::stat(writablePath_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        engineLog("FileUtils: cannot create the writable folder %s", writablePath_.c_str());
 }
 
 std::string FileUtils::getWritablePath() const {
