@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/actions/MoveActions.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -111,3 +112,22 @@ INSTANTIATE_TEST_SUITE_P(Order, NodeLifetime, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "ParentFirst" : "SelfFirst"; });
 
 }  // namespace
+
+TEST(NodePause, ActionStartedOnPausedRunningNodeWaitsForResume) {
+    eng::Director& d = eng::Director::getInstance();
+    d.reset();
+    d.setDrawingEnabled(false);
+    eng::Scene* scene = eng::Scene::create();
+    d.runWithScene(scene);
+    d.tick(1.f / 60);
+    eng::Node* n = eng::Node::create();
+    scene->addChild(n);
+    n->pauseSchedulerAndActions();
+    n->runAction(eng::MoveBy::create(0.1f, eng::Vec2(60, 0)));
+    for (int i = 0; i < 10; ++i) d.tick(1.f / 60);
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    n->resumeSchedulerAndActions();
+    for (int i = 0; i < 10; ++i) d.tick(1.f / 60);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 60.f);
+    d.reset();
+}
