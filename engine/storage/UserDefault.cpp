@@ -1,0 +1,254 @@
+#include "engine/storage/UserDefault.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kRootName = "keyValueStore";
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The first free name of the form path.damaged, path.damaged.1, ...
+std::string asideName(const std::string& path) {
+    std::string base = path + ".damaged";
+    if (!pathExists(base)) return base;
+    for (int i = 1; i < 1000; ++i) {
+        std::string candidate = base + "." + std::to_string(i);
+        if (!pathExists(candidate)) return candidate;
+    }
+    return base + ".last";
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+// True when an earlier load already kept these very bytes aside, so that
+// restarts without a flush do not pile up copies.
+bool hasCopyAside(const std::string& path, const std::string& data) {
+    std::string base = path + ".damaged";
+    for (int i = 0; i < 1000; ++i) {
+        std::string candidate = i == 0 ? base : base + "." + std::to_string(i);
+        if (!pathExists(candidate)) return false;
+        std::optional<std::string> kept = readWhole(candidate);
+        if (kept && *kept == data) return true;
+    }
+    return false;
+}
+
+bool parseInt(const char* text, int& out) {
+    if (!text || !*text || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseBool(const char* text, int& out) {
+    if (std::strcmp(text, "true") == 0) {
+        out = 1;
+        return true;
+    }
+    if (std::strcmp(text, "false") == 0) {
+        out = 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    static UserDefault store;
+    return store;
+}
+
+std::string UserDefault::getFilePath() const {
+    if (loaded_) return filePath_;
+    return FileUtils::getInstance().getWritablePath() + kFileName;
+}
+
+void UserDefault::reload() {
+    values_.clear();
+    filePath_.clear();
+    loaded_ = false;
+    dirty_ = false;
+}
+
+void UserDefault::ensureLoaded() {
+    if (!loaded_) load();
+}
+
+void UserDefault::load() {
+    values_.clear();
+    dirty_ = false;
+    loaded_ = true;
+    filePath_ = FileUtils::getInstance().getWritablePath() + kFileName;
+
+    // A temporary file left by a flush that never reached its rename: the
+    // file beside it is the last complete one.
+    std::string tmp = filePath_ + ".tmp";
+    if (pathExists(tmp)) {
+        engineLog("UserDefault: dropping unfinished write %s", tmp.c_str());
+        std::remove(tmp.c_str());
+    }
+
+    if (!pathExists(filePath_)) return;
+    std::optional<std::string> data = readWhole(filePath_);
+    if (!data) {
+        engineLog("UserDefault: cannot read %s; starting empty", filePath_.c_str());
+        return;
+    }
+
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(data->data(), data->size());
+    pugi::xml_node root = doc.document_element();
+    const char* problem = nullptr;
+    if (!parsed) {
+        problem = parsed.description();
+    } else if (std::strcmp(root.name(), kRootName) != 0) {
+        problem = "not a key-value store file";
+    }
+    if (problem) {
+        std::string aside = asideName(filePath_);
+        if (std::rename(filePath_.c_str(), aside.c_str()) == 0) {
+            engineLog("UserDefault: %s is damaged (%s); kept as %s, starting empty", filePath_.c_str(), problem,
+                      aside.c_str());
+        } else {
+            engineLog("UserDefault: %s is damaged (%s) and cannot be moved to %s; starting empty",
+                      filePath_.c_str(), problem, aside.c_str());
+        }
+        return;
+    }
+
+    int skipped = 0;
+    for (pugi::xml_node node : root.children()) {
+        if (node.type() != pugi::node_element) continue;
+        std::string key = node.attribute("key").value();
+        const char* text = node.text().get();
+        int value = 0;
+        bool ok = false;
+        Kind kind = Kind::Integer;
+        if (std::strcmp(node.name(), "int") == 0) {
+            ok = parseInt(text, value);
+        } else if (std::strcmp(node.name(), "bool") == 0) {
+            kind = Kind::Bool;
+            ok = parseBool(text, value);
+        }
+        if (!ok || key.empty()) {
+            engineLog("UserDefault: skipping unreadable entry <%s key=\"%s\">%s in %s", node.name(), key.c_str(), text,
+                      filePath_.c_str());
+            ++skipped;
+            continue;
+        }
+        values_[key] = Entry{kind, value};
+    }
+    if (skipped > 0) {
+        // The next flush rewrites the file without those entries; keep the
+        // original as it was.
+        if (hasCopyAside(filePath_, *data)) return;
+        std::string aside = asideName(filePath_);
+        if (FileUtils::writeFileAtomically(aside, *data)) {
+            engineLog("UserDefault: %d unreadable entries; a copy of %s is kept as %s", skipped, filePath_.c_str(),
+                      aside.c_str());
+        }
+    }
+}
+
+const UserDefault::Entry* UserDefault::find(const std::string& key, Kind kind) {
+    ensureLoaded();
+    auto it = values_.find(key);
+    if (it == values_.end() || it->second.kind != kind) return nullptr;
+    return &it->second;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    const Entry* e = find(key, Kind::Integer);
+    return e ? e->value : defaultValue;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    const Entry* e = find(key, Kind::Bool);
+    return e ? e->value != 0 : defaultValue;
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    ensureLoaded();
+    return values_.count(key) != 0;
+}
+
+void UserDefault::set(const std::string& key, Kind kind, int value) {
+    ensureLoaded();
+    if (key.empty()) {
+        engineLog("UserDefault: ignoring a write with an empty key");
+        return;
+    }
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.kind == kind && it->second.value == value) return;
+    values_[key] = Entry{kind, value};
+    dirty_ = true;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, Kind::Integer, value); }
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, Kind::Bool, value ? 1 : 0); }
+
+std::string UserDefault::serialize() const {
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = doc.append_child(kRootName);
+    root.append_attribute("version") = 1;
+    for (const auto& [key, entry] : values_) {
+        bool isBool = entry.kind == Kind::Bool;
+        pugi::xml_node node = root.append_child(isBool ? "bool" : "int");
+        node.append_attribute("key") = key.c_str();
+        if (isBool) {
+            node.text() = entry.value != 0 ? "true" : "false";
+        } else {
+            node.text() = entry.value;
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+bool UserDefault::flush() {
+    if (!loaded_ || !dirty_) return true;
+    if (!FileUtils::writeFileAtomically(filePath_, serialize())) {
+        engineLog("UserDefault: flush to %s failed; changes kept in memory", filePath_.c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace eng
