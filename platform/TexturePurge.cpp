@@ -1,0 +1,5 @@
+#include "platform/TexturePurge.h"
+
+#include "engine/base/Log.h"
+
+void purgeUnusedTextures() { eng::engineLog("RXUtils: purging unused textures"); }

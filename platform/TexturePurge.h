@@ -1,0 +1,4 @@
+#pragma once
+
+// Drops the textures that nothing holds any more.
+void purgeUnusedTextures();
