@@ -104,6 +104,8 @@ JavaStaticMethod Jni::findStaticMethod(const char* classPath, const char* name, 
     }
     JNIEnv* env = getEnv();
     if (!env) return {};
+    // No JNI call may run over an exception someone else left behind.
+    clearException(env, "an earlier call");
     jclass cls = env->FindClass(classPath);
     if (clearException(env, classPath) || !cls) {
         engineLog("Jni: class %s not found", classPath);

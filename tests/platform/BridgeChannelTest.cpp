@@ -328,6 +328,18 @@ TEST_F(BridgeChannel, ListenerMaySendANewRequestAnsweredAtOnce) {
     l->release();
 }
 
+TEST_F(BridgeChannel, PeerRepliesWithTheRequestsTagAtTheNextPump) {
+    JavaPeer::setReply(30, "/tmp/camera.jpg", false);
+    Listener* l = listen(30, 9001);
+    frames(1);
+    EXPECT_TRUE(l->answers.empty());
+    EXPECT_EQ(JavaPeer::pump(), 1);
+    frames(1);
+    ASSERT_EQ(l->answers.size(), 1u);
+    EXPECT_EQ(l->answers[0], std::make_pair(9001, std::string("/tmp/camera.jpg")));
+    l->release();
+}
+
 TEST_F(BridgeChannel, AnswerWithoutAnyListenerIsDropped) {
     JavaPeer::post(8, "nobody asked", 3);
     JavaPeer::pump();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,20 @@ TEST_F(JniTest, ClearExceptionLogsAndClearsWhatIsPending) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("parseInt"), std::string::npos);
     EXPECT_NE(log[0].find("NumberFormatException"), std::string::npos);
+}
+
+TEST_F(JniTest, LookupClearsAnExceptionLeftBehind) {
+    eng::JavaStaticMethod parse = eng::Jni::findStaticMethod("java/lang/Integer", "parseInt", "(Ljava/lang/String;)I");
+    ASSERT_TRUE(parse);
+    jstring bad = eng::Jni::newString(env, "x");
+    env->CallStaticIntMethod(parse.cls(), parse.method(), bad);
+    ASSERT_TRUE(env->ExceptionCheck());
+    eng::JavaStaticMethod m = eng::Jni::findStaticMethod("java/lang/Integer", "toString", "(I)Ljava/lang/String;");
+    EXPECT_TRUE(m);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("NumberFormatException") != std::string::npos; }));
+    env->DeleteLocalRef(bad);
 }
 
 TEST_F(JniTest, OtherThreadsGetTheirOwnEnvironment) {
