@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -25,6 +26,11 @@ const ActionManager::Element* ActionManager::find(Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->getTarget()) {
+        // One action object keeps the state of one run; a second run would corrupt it.
+        engineLog("ActionManager: the action is already running; ignored");
+        return;
+    }
     Element* e = find(target);
     if (!e) {
         elements_.push_back(Element{target, {}, paused});
@@ -42,6 +48,9 @@ void ActionManager::removeEntry(Element& element, std::size_t index) {
     entry.removed = true;
     Action* a = entry.action;
     entry.action = nullptr;
+    // Stopped actions drop their target; a composite that is in the middle
+    // of a step sees this and runs nothing further.
+    if (a->getTarget()) a->stop();
     a->release();
 }
 
@@ -129,34 +138,41 @@ void ActionManager::compact() {
 
 void ActionManager::update(float dt) {
     ++updating_;
-    std::vector<Node*> targets;
-    targets.reserve(elements_.size());
+    // Only what runs at the start of the tick is stepped: an action added by
+    // a callback first steps on the next tick, as the scheduler does.
+    struct Pending {
+        Node* target;
+        std::size_t count;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(elements_.size());
     for (auto& e : elements_) {
         e.target->retain();
-        targets.push_back(e.target);
+        pending.push_back({e.target, e.actions.size()});
     }
-    for (Node* target : targets) {
-        // Look the element up again each time: callbacks may add or remove.
-        for (std::size_t i = 0;; ++i) {
-            Element* e = find(target);
-            if (!e || e->paused || i >= e->actions.size()) break;
+    for (const Pending& p : pending) {
+        // Entries are only erased outside an update, so indexes stay valid;
+        // the element itself is looked up again because callbacks may add
+        // elements and move the list.
+        for (std::size_t i = 0; i < p.count; ++i) {
+            Element* e = find(p.target);
+            if (!e || e->paused) break;
             if (e->actions[i].removed) continue;
             Action* action = e->actions[i].action;
             action->retain();
             action->step(dt);
-            e = find(target);
-            if (e && i < e->actions.size() && !e->actions[i].removed && e->actions[i].action == action &&
-                action->isDone()) {
+            e = find(p.target);
+            if (e && !e->actions[i].removed && action->isDone()) {
                 action->stop();
-                e = find(target);
-                if (e && i < e->actions.size() && e->actions[i].action == action) removeEntry(*e, i);
+                e = find(p.target);
+                if (e) removeEntry(*e, i);
             }
             action->release();
         }
     }
     --updating_;
     compact();
-    for (Node* target : targets) target->release();
+    for (const Pending& p : pending) p.target->release();
 }
 
 }  // namespace eng

@@ -11,7 +11,8 @@ class Node;
 
 // Runs actions on nodes. Targets and actions are held while an action is
 // stepped, so an action's callback may remove its own node, the node's
-// parent, or stop the action itself.
+// parent, or stop the action itself. Removing an action stops it; an action
+// added during an update is first stepped in the next one.
 class ActionManager {
 public:
     ActionManager();
