@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BridgeTest.h"
+#include "audio/NQUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/RXUtils.h"
@@ -151,16 +152,22 @@ TEST_F(BridgeAudio, MuteFlagsAreWrittenThroughOnlyWhenTheyChange) {
     EXPECT_EQ(calls("setBackgroundMusicVolume"), 0);  // no track started
 }
 
-TEST_F(BridgeAudio, FlagsAreReadOnceAndKeptAgainstLaterStoreChanges) {
+TEST_F(BridgeAudio, FlagsAreReadOnceAndKeptAgainstTheGamesWrapper) {
+    NQUtils::reset();
     store().setIntegerForKey("isBGMusicMute", 1);
     store().setIntegerForKey("isEffectMute", 5);  // counts as not muted
     EXPECT_TRUE(RXUtils::getIsBGMusicMute());
     EXPECT_FALSE(RXUtils::getIsEffectMute());
     // The game's own wrapper changes them behind this one's back.
-    store().setIntegerForKey("isBGMusicMute", 0);
-    store().setIntegerForKey("isEffectMute", 1);
+    NQUtils::setIsBGMusicMute(false);
+    NQUtils::setIsEffectMute(true);
     EXPECT_TRUE(RXUtils::getIsBGMusicMute());
     EXPECT_FALSE(RXUtils::getIsEffectMute());
+    // And the other way round.
+    RXUtils::setIsBGMusicMute(false);
+    RXUtils::setIsBGMusicMute(true);
+    EXPECT_FALSE(NQUtils::getIsBGMusicMute());
+    NQUtils::reset();
 }
 
 TEST_F(BridgeAudio, RegistryTakesAnyPathAndLooksKeysUpInOrder) {
@@ -212,16 +219,19 @@ TEST_F(BridgeAudio, VolumesAreRestoredAfterAVideoFromTheStoreFlags) {
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 1.f);
 
-    // This wrapper read "not muted"; the player has muted both since.
+    // This wrapper read "not muted"; the player has muted both since,
+    // through the game's wrapper.
     EXPECT_FALSE(RXUtils::getIsBGMusicMute());
-    store().setIntegerForKey("isBGMusicMute", 1);
-    store().setIntegerForKey("isEffectMute", 1);
+    NQUtils::reset();
+    NQUtils::setIsBGMusicMute(true);
+    NQUtils::setIsEffectMute(true);
     audio().setBackgroundMusicVolume(0.f);
     audio().setEffectsVolume(0.f);
     javaSays(76);
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.f);
     EXPECT_FALSE(RXUtils::getIsBGMusicMute());  // its own cache stays
+    NQUtils::reset();
 }
 
 TEST_F(BridgeAudio, PauseMutingRestoresByResumingAfterAVideo) {
