@@ -8,10 +8,10 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/platform/AndroidLog.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/textures/TextureCache.h"
 #include "host/java/JavaClasses.h"
 #include "platform/RXUtils.h"
 #include "platform/RXUtilsTimer.h"
-#include "platform/TexturePurge.h"
 
 eng::Ref* RXUtils::s_listenerTarget = nullptr;
 SEL_RXCallback RXUtils::s_listenerSelector = nullptr;
@@ -95,7 +95,7 @@ std::string RXUtils::javaActionRetString(int action) {
 
 void RXUtils::javaCallback(int tag, const std::string& value, int action) {
     if (tag == 15) {
-        purgeUnusedTextures();
+        eng::TextureCache::getInstance().removeUnusedTextures();
         return;
     }
     if (action == 56) {

@@ -7,8 +7,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
+#include "engine/image/Image.h"
 #include "engine/jni/Jni.h"
 #include "engine/notify/NotificationCenter.h"
+#include "engine/textures/Texture.h"
+#include "engine/textures/TextureCache.h"
 #include "platform/RXUtils.h"
 
 using host::JavaPeer;
@@ -179,17 +182,29 @@ TEST_F(BridgeChannel, NotificationsFromJavaArePostedAtOnce) {
 }
 
 TEST_F(BridgeChannel, TexturePurgeTagReadsNothingElse) {
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    cache.removeAllTextures();
+    eng::Image* image = eng::Image::createWithSize(2, 2);
+    ASSERT_NE(image, nullptr);
+    eng::Texture* held = cache.addImage(image, "held");
+    ASSERT_NE(held, nullptr);
+    held->retain();
+    ASSERT_NE(cache.addImage(image, "unused"), nullptr);
     observe("done");
     Listener* l = listen();
     JavaPeer::post(15, "done,7", 56);
     JavaPeer::post(15, "x", 16);
     JavaPeer::pump();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.textureForKey("held"), held);
     frames(2);
     EXPECT_TRUE(posted.empty());
     EXPECT_FALSE(eng::Director::getInstance().hasEnded());
     EXPECT_FALSE(RXUtils::hasPendingCallback());
     EXPECT_TRUE(l->answers.empty());
     l->release();
+    held->release();
+    cache.removeAllTextures();
 }
 
 TEST_F(BridgeChannel, BuiltInActionsAreHandledAndReachNoListener) {

@@ -1,4 +1,0 @@
-#pragma once
-
-// Drops the textures that nothing holds any more.
-void purgeUnusedTextures();
