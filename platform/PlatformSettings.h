@@ -1,0 +1,9 @@
+#pragma once
+
+// Values this build supplies for the platform services.
+namespace platformsettings {
+
+// Opened by RXUtils::openPlumFable when the caller names no page.
+inline constexpr const char* kOtherGamePageAddress = "https://salon.example/more-games";
+
+}  // namespace platformsettings
