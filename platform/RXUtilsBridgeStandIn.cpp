@@ -1,6 +1,5 @@
-// Stands in for the Java bridge, which lives in its own files: without it
-// every request goes unanswered. Remove this file together with the bridge's
-// arrival.
+// Until the Java bridge is linked in, every request goes unanswered. The
+// bridge's own definition replaces this file.
 #include "engine/base/Log.h"
 #include "platform/RXUtils.h"
 
