@@ -1,5 +1,6 @@
 #include "engine/base/Clock.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <sys/time.h>
@@ -27,6 +28,15 @@ TimeOfDay Clock::now() {
 double Clock::nowSeconds() {
     TimeOfDay t = now();
     return (static_cast<double>(t.seconds) * 1000.0 + static_cast<double>(t.microseconds / 1000)) / 1000.0;
+}
+
+std::int64_t Clock::monotonicMilliseconds() {
+    if (source()) {
+        TimeOfDay t = source()();
+        return t.seconds * 1000 + t.microseconds / 1000;
+    }
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
 void Clock::setSource(Source s) {

@@ -21,6 +21,9 @@ public:
     static std::int64_t secondsSinceEpoch() { return now().seconds; }
     // Whole seconds with millisecond resolution.
     static double nowSeconds();
+    // For intervals: never goes back when the time of day is changed. Tests
+    // that replace the source move this clock with it.
+    static std::int64_t monotonicMilliseconds();
 
     static void setSource(Source source);  // empty source restores the system clock
     // Fixed time for tests; advance() moves it on.
