@@ -1,0 +1,5 @@
+#include "audio/NQAudio.h"
+
+namespace NQAudio {
+NQAudioControllerT<SoundTemplate> sound;
+}  // namespace NQAudio
