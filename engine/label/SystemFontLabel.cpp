@@ -1,5 +1,9 @@
 #include "engine/label/SystemFontLabel.h"
 
+#include <cstring>
+
+#include "engine/textures/Texture.h"
+
 namespace eng {
 
 SystemFontLabel* SystemFontLabel::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -25,7 +29,7 @@ SystemFontLabel* SystemFontLabel::create(const std::string& text, const std::str
 }
 
 bool SystemFontLabel::initWithString(const std::string& text, const TextStyle& style) {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    if (!Sprite::init()) return false;
     text_ = text;
     style_ = style;
     rerender();
@@ -70,9 +74,17 @@ void SystemFontLabel::setDimensions(const Size& dimensions) {
 
 void SystemFontLabel::rerender() {
     bitmap_ = TextRasterizer::getInstance().render(text_, style_);
-    setContentSize(Size(static_cast<float>(bitmap_.width), static_cast<float>(bitmap_.height)));
+    const Rect box(0, 0, static_cast<float>(bitmap_.width), static_cast<float>(bitmap_.height));
+    Texture* texture = nullptr;
+    if (bitmap_.width > 0 && bitmap_.height > 0) {
+        texture = Texture::createWithSize(bitmap_.width, bitmap_.height);
+        // Both are RGBA rows top-down, premultiplied.
+        if (texture) std::memcpy(texture->getPixels(), bitmap_.pixels.data(), bitmap_.pixels.size());
+    }
+    setTexture(texture);
+    // An empty text still keeps the box its dimensions ask for.
+    setTextureRect(texture ? box : Rect());
+    if (!texture) setContentSize(box.size);
 }
-
-void SystemFontLabel::draw(RenderContext&, const AffineTransform&) {}
 
 }  // namespace eng

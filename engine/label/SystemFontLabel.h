@@ -3,15 +3,15 @@
 #include <string>
 
 #include "engine/label/TextRasterizer.h"
-#include "engine/scene/Node.h"
+#include "engine/sprites/Sprite.h"
 
 namespace eng {
 
-// Text drawn with a system font into one picture, tinted by the label's
-// colour and opacity. Lines break at "\n"; alignment places them inside
-// the text's box, or inside the dimensions when those are set. The anchor
-// starts at the centre.
-class SystemFontLabel : public Node {
+// Text drawn with a system font into one texture, shown as a sprite and so
+// tinted by the label's colour and opacity. Lines break at "\n"; alignment
+// places them inside the text's box, or inside the dimensions when those
+// are set. The anchor starts at the centre.
+class SystemFontLabel : public Sprite {
 public:
     static SystemFontLabel* create(const std::string& text, const std::string& fontName, float fontSize);
     static SystemFontLabel* create(const std::string& text, const std::string& fontName, float fontSize,
@@ -35,8 +35,6 @@ public:
 
     // The rendered text, white with premultiplied alpha, row 0 at the top.
     const TextBitmap& getBitmap() const { return bitmap_; }
-
-    void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
 
 private:
     void rerender();

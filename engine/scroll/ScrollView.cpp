@@ -5,6 +5,7 @@
 
 #include "engine/actions/TimedAction.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scroll/DragDistance.h"
 #include "engine/scroll/ScrollViewDelegate.h"
 #include "engine/touch/Touch.h"
@@ -291,7 +292,23 @@ void ScrollView::decelerate(float dt) {
 }
 
 void ScrollView::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
+    if (!visible_) return;
+    if (!clipping_) {
+        Node::visit(ctx, parentToWorld);
+        return;
+    }
+    const AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
+    const Rect px = ctx.getDesignToPixel().concat(toWorld).apply(Rect(0, 0, viewSize_.width, viewSize_.height));
+    const PixelRect old = ctx.getClipRect();
+    PixelRect clip;
+    clip.x0 = std::max(old.x0, static_cast<int>(std::lround(px.getMinX())));
+    clip.y0 = std::max(old.y0, static_cast<int>(std::lround(px.getMinY())));
+    clip.x1 = std::min(old.x1, static_cast<int>(std::lround(px.getMaxX())));
+    clip.y1 = std::min(old.y1, static_cast<int>(std::lround(px.getMaxY())));
+    if (clip.empty()) return;  // nothing of the view is on the target
+    ctx.setClipRect(clip);
     Node::visit(ctx, parentToWorld);
+    ctx.setClipRect(old);
 }
 
 }  // namespace eng
