@@ -4,12 +4,6 @@
 
 namespace eng {
 
-namespace {
-constexpr int kNormalTag = 0x4e31;
-constexpr int kSelectedTag = 0x4e32;
-constexpr int kDisabledTag = 0x4e33;
-}  // namespace
-
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled) {
     return create(normal, selected, disabled, nullptr, nullptr);
 }
@@ -38,17 +32,26 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
-    if (slot == image) return;
+bool MenuItemSprite::replaceImage(Node*& slot, Node* image) {
+    if (slot == image) return true;
+    if (image && (image == normalImage_ || image == selectedImage_ || image == disabledImage_)) {
+        engineLog("MenuItemSprite: one picture cannot show two states");
+        return false;
+    }
     if (image) {
+        RefGuard keep(image);
+        // A picture taken from elsewhere changes parent.
+        if (image->getParent() && image->getParent() != this) image->removeFromParentAndCleanup(false);
+        if (image->getParent() != this) addChild(image, 0);
         image->setAnchorPoint(Vec2(0.f, 0.f));
-        // A picture taken from elsewhere keeps its object but changes parent.
-        if (image->getParent() && image->getParent() != this) image->removeFromParentAndCleanup(true);
-        if (image->getParent() != this) addChild(image, 0, tag);
         image->setPosition(Vec2(0.f, 0.f));
+        // A tint set on the item reaches pictures that come later too.
+        if (color_ != Color3B::white()) image->setColor(color_);
+        if (opacity_ != 255) image->setOpacity(opacity_);
     }
     if (slot) removeChild(slot, true);
     slot = image;
+    return true;
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {
@@ -56,18 +59,18 @@ void MenuItemSprite::setNormalImage(Node* image) {
         engineLog("MenuItemSprite::setNormalImage: null image ignored");
         return;
     }
-    replaceImage(normalImage_, image, kNormalTag);
+    if (!replaceImage(normalImage_, image)) return;
     setContentSize(image->getContentSize());
     updateImagesVisibility();
 }
 
 void MenuItemSprite::setSelectedImage(Node* image) {
-    replaceImage(selectedImage_, image, kSelectedTag);
+    replaceImage(selectedImage_, image);
     updateImagesVisibility();
 }
 
 void MenuItemSprite::setDisabledImage(Node* image) {
-    replaceImage(disabledImage_, image, kDisabledTag);
+    replaceImage(disabledImage_, image);
     updateImagesVisibility();
 }
 

@@ -45,7 +45,7 @@ protected:
     void updateImagesVisibility();
 
 private:
-    void replaceImage(Node*& slot, Node* image, int tag);
+    bool replaceImage(Node*& slot, Node* image);
 
     Node* normalImage_ = nullptr;
     Node* selectedImage_ = nullptr;

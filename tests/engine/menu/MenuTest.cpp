@@ -378,6 +378,18 @@ TEST(MenuItemSprite, NewNormalPictureReplacesTheOld) {
     EXPECT_EQ(item->getChildrenCount(), 1u);
     item->setNormalImage(nullptr);  // ignored
     EXPECT_EQ(item->getNormalImage(), second);
+
+    // A pressed-grey item hands its tint to a picture set meanwhile.
+    item->setColor(Color3B(200, 200, 200));
+    Node* third = Node::create();
+    item->setNormalImage(third);
+    EXPECT_EQ(third->getColor(), Color3B(200, 200, 200));
+
+    // One picture cannot serve two states: removing it for one would leave the other dangling.
+    item->setSelectedImage(third);
+    EXPECT_EQ(item->getSelectedImage(), nullptr);
+    item->setNormalImage(Node::create());
+    EXPECT_EQ(third->getParent(), nullptr);
     first->release();
     Director::getInstance().reset();
 }
