@@ -1,6 +1,8 @@
 #include "engine/base/Value.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -13,9 +15,14 @@ String* String::create(std::string text) {
     return s;
 }
 
-int String::intValue() const { return std::atoi(text_.c_str()); }
+int String::intValue() const {
+    // Leading number as the C library reads it ("12px" is 12, "abc" is 0),
+    // held to the int range instead of overflowing.
+    long long v = std::strtoll(text_.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
-double String::doubleValue() const { return std::atof(text_.c_str()); }
+double String::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
 
 bool String::boolValue() const {
     if (text_.empty()) return false;
@@ -27,6 +34,13 @@ Integer* Integer::create(int v) {
     auto* o = new Integer(v);
     o->autorelease();
     return o;
+}
+
+int Float::intValue() const {
+    if (std::isnan(value_)) return 0;
+    if (value_ >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value_ <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value_);
 }
 
 Float* Float::create(double v) {

@@ -53,7 +53,7 @@ public:
     static Float* create(double v);
     explicit Float(double v) : value_(v) {}
     double value() const { return value_; }
-    int intValue() const override { return static_cast<int>(value_); }
+    int intValue() const override;  // truncates; out of range is held to the int range
     double doubleValue() const override { return value_; }
     bool boolValue() const override { return value_ != 0.0; }
     std::string stringValue() const override;

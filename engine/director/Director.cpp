@@ -9,8 +9,10 @@
 namespace eng {
 
 Director& Director::getInstance() {
-    static Director director;
-    return director;
+    // Never destroyed: static objects of the game (and nodes still alive at
+    // exit) call into the scheduler and dispatchers from their destructors.
+    static Director* director = new Director();
+    return *director;
 }
 
 Director::Director() { view_.setFrameSize(Size(768, 1152)); }
@@ -33,6 +35,11 @@ void Director::replaceScene(Scene* scene, float duration, const Color3B& color) 
         engineLog("Director::replaceScene: null scene");
         return;
     }
+    if (scene == runningScene_) {
+        engineLog("Director::replaceScene: the scene is already running");
+        safeRelease(nextScene_);
+        return;
+    }
     assignRetained(nextScene_, scene);
     nextFadeDuration_ = std::max(0.f, duration);
     nextFadeColor_ = color;
@@ -42,7 +49,6 @@ void Director::finishFade() {
     if (!fadeOld_) return;
     Scene* old = fadeOld_;
     fadeOld_ = nullptr;
-    old->onExitTransitionDidStart();
     old->onExit();
     old->cleanup();
     old->release();
@@ -58,8 +64,12 @@ void Director::setNextScene() {
     if (nextFadeDuration_ > 0.f && old) {
         fadeOld_ = old;
         fadeDuration_ = nextFadeDuration_;
-        fadeElapsed_ = 0.f;
+        fadeElapsed_ = 0.0;
         fadeColor_ = nextFadeColor_;
+        // Touches are off until the fade ends; one in progress is forgotten
+        // rather than ended later on a scene that has gone.
+        touchDispatcher_.clearTouches();
+        old->onExitTransitionDidStart();
         runningScene_->onEnter();
         return;
     }
@@ -74,16 +84,16 @@ void Director::setNextScene() {
 }
 
 Scene* Director::getSceneToDraw() const {
-    if (fadeOld_ && fadeElapsed_ < fadeDuration_ / 2.f) return fadeOld_;
+    if (fadeOld_ && fadeElapsed_ < fadeDuration_ / 2.0) return fadeOld_;
     return runningScene_;
 }
 
 Color4B Director::getFadeOverlay() const {
     if (!fadeOld_ || fadeDuration_ <= 0.f) return Color4B(fadeColor_.r, fadeColor_.g, fadeColor_.b, 0);
-    float half = fadeDuration_ / 2.f;
-    float t = fadeElapsed_ < half ? fadeElapsed_ / half : 1.f - (fadeElapsed_ - half) / half;
-    t = std::clamp(t, 0.f, 1.f);
-    return Color4B(fadeColor_.r, fadeColor_.g, fadeColor_.b, static_cast<std::uint8_t>(t * 255.f + 0.5f));
+    const double half = fadeDuration_ / 2.0;
+    double t = fadeElapsed_ < half ? fadeElapsed_ / half : 1.0 - (fadeElapsed_ - half) / half;
+    t = std::clamp(t, 0.0, 1.0);
+    return Color4B(fadeColor_.r, fadeColor_.g, fadeColor_.b, static_cast<std::uint8_t>(t * 255.0 + 0.5));
 }
 
 void Director::tick(float dt) {
@@ -98,7 +108,9 @@ void Director::tick(float dt) {
 
     if (fadeOld_) {
         fadeElapsed_ += dt;
-        if (fadeElapsed_ + 1e-6f >= fadeDuration_) finishFade();
+        // Summed in double like the scheduler's timers, so a fade ends on the
+        // tick its duration predicts.
+        if (fadeElapsed_ + 1e-6 >= fadeDuration_) finishFade();
     }
     if (nextScene_) setNextScene();
 

@@ -101,7 +101,7 @@ private:
 
     Scene* fadeOld_ = nullptr;
     float fadeDuration_ = 0.f;
-    float fadeElapsed_ = 0.f;
+    double fadeElapsed_ = 0.0;
     Color3B fadeColor_;
 
     std::uint64_t frames_ = 0;

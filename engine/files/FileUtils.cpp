@@ -1,6 +1,8 @@
 #include "engine/files/FileUtils.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -70,7 +72,11 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSlash(path);
-    if (!writablePath_.empty()) makeFolders(writablePath_);
+    if (writablePath_.empty()) return;
+    makeFolders(writablePath_);
+    struct stat st {};
+    if (::stat(writablePath_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        engineLog("FileUtils: cannot create the writable folder %s", writablePath_.c_str());
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -90,20 +96,31 @@ std::optional<std::string> FileUtils::getFileData(const std::string& name) const
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
     std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            engineLog("FileUtils: cannot write %s", tmp.c_str());
-            return false;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        engineLog("FileUtils: cannot write %s", tmp.c_str());
+        return false;
+    }
+    const char* p = data.data();
+    std::size_t left = data.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
         }
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            engineLog("FileUtils: write to %s failed", tmp.c_str());
-            out.close();
-            std::remove(tmp.c_str());
-            return false;
-        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // The data must be on disk before the rename makes it the file.
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        engineLog("FileUtils: write to %s failed", tmp.c_str());
+        std::remove(tmp.c_str());
+        return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         engineLog("FileUtils: cannot rename %s to %s", tmp.c_str(), path.c_str());

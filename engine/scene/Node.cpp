@@ -259,7 +259,8 @@ void Node::draw(RenderContext&, const AffineTransform&) {}
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    actions().addAction(action, this, !running_);
+    // The scheduler remembers a pause even for a node with nothing running yet.
+    actions().addAction(action, this, !running_ || scheduler().isTargetPaused(this));
     return action;
 }
 

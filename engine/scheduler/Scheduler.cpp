@@ -149,10 +149,13 @@ void Scheduler::compact() {
                   timers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->removed; }),
                    updates_.end());
-    // Forget pause state of targets that have nothing scheduled any more.
+    // Forget the running state of targets that have nothing scheduled any
+    // more. A paused target stays paused, so that what it schedules later
+    // waits for its resume too; a node's destructor drops its entry.
     for (auto it = paused_.begin(); it != paused_.end();) {
         Ref* target = it->first;
-        bool used = std::any_of(timers_.begin(), timers_.end(), [&](const auto& t) { return t->target == target; }) ||
+        bool used = it->second ||
+                    std::any_of(timers_.begin(), timers_.end(), [&](const auto& t) { return t->target == target; }) ||
                     std::any_of(updates_.begin(), updates_.end(), [&](const auto& u) { return u->target == target; });
         it = used ? std::next(it) : paused_.erase(it);
     }

@@ -36,11 +36,11 @@ void TouchDispatcher::sortHandlers() {
     });
 }
 
-void TouchDispatcher::addNow(TouchDelegate* delegate, int priority, bool swallows) {
+void TouchDispatcher::addNow(TouchDelegate* delegate, Ref* ref, int priority, bool swallows) {
     if (find(delegate)) return;
     Handler h;
     h.delegate = delegate;
-    h.ref = dynamic_cast<Ref*>(delegate);
+    h.ref = ref;
     h.priority = priority;
     h.swallows = swallows;
     h.serial = ++serial_;
@@ -56,17 +56,28 @@ void TouchDispatcher::removeNow(TouchDelegate* delegate) {
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
     if (!delegate) return;
+    // Resolved now, while the delegate is surely alive.
+    Ref* ref = dynamic_cast<Ref*>(delegate);
     if (dispatching_) {
-        pending_.push_back(Pending{true, delegate, priority, swallows});
+        pending_.push_back(Pending{true, delegate, ref, priority, swallows});
         return;
     }
-    addNow(delegate, priority, swallows);
+    addNow(delegate, ref, priority, swallows);
+}
+
+void TouchDispatcher::dropPendingAdds(TouchDelegate* delegate) {
+    // A delegate added and removed within one dispatch may be gone by the
+    // time the dispatch ends; its addition must not be replayed.
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Pending& p) { return p.add && (!delegate || p.delegate == delegate); }),
+                   pending_.end());
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     if (!delegate) return;
     if (dispatching_) {
-        pending_.push_back(Pending{false, delegate, 0, false});
+        dropPendingAdds(delegate);
+        pending_.push_back(Pending{false, delegate, nullptr, 0, false});
         return;
     }
     removeNow(delegate);
@@ -74,7 +85,8 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
 
 void TouchDispatcher::removeAllDelegates() {
     if (dispatching_) {
-        for (auto& h : handlers_) pending_.push_back(Pending{false, h.delegate, 0, false});
+        dropPendingAdds(nullptr);
+        for (auto& h : handlers_) pending_.push_back(Pending{false, h.delegate, nullptr, 0, false});
         return;
     }
     handlers_.clear();
@@ -84,7 +96,8 @@ void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
     Handler* h = find(delegate);
     if (!h) return;
     h->priority = priority;
-    if (!dispatching_) sortHandlers();
+    if (dispatching_) resortAfterDispatch_ = true;
+    else sortHandlers();
 }
 
 bool TouchDispatcher::hasDelegate(TouchDelegate* delegate) const {
@@ -131,6 +144,7 @@ void TouchDispatcher::cancelAll() {
 void TouchDispatcher::clearTouches() {
     for (auto& kv : touches_) kv.second->release();
     touches_.clear();
+    for (auto& h : handlers_) h.claimed.clear();
 }
 
 void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& location) {
@@ -178,8 +192,12 @@ void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& location) {
         std::vector<Pending> pending;
         pending.swap(pending_);
         for (auto& p : pending) {
-            if (p.add) addNow(p.delegate, p.priority, p.swallows);
+            if (p.add) addNow(p.delegate, p.ref, p.priority, p.swallows);
             else removeNow(p.delegate);
+        }
+        if (resortAfterDispatch_) {
+            resortAfterDispatch_ = false;
+            sortHandlers();
         }
     }
 

@@ -54,12 +54,14 @@ private:
     struct Pending {
         bool add = false;
         TouchDelegate* delegate = nullptr;
+        Ref* ref = nullptr;
         int priority = 0;
         bool swallows = false;
     };
 
     void dispatch(Phase phase, int id, const Vec2& location);
-    void addNow(TouchDelegate* delegate, int priority, bool swallows);
+    void addNow(TouchDelegate* delegate, Ref* ref, int priority, bool swallows);
+    void dropPendingAdds(TouchDelegate* delegate);
     void removeNow(TouchDelegate* delegate);
     void sortHandlers();
     Handler* find(TouchDelegate* delegate);
@@ -70,6 +72,7 @@ private:
     std::map<int, Touch*> touches_;
     unsigned long serial_ = 0;
     bool dispatching_ = false;
+    bool resortAfterDispatch_ = false;
     bool enabled_ = true;
 };
 
