@@ -21,18 +21,26 @@ BoneTransform ArmatureBone::local() const {
 }
 
 Armature* Armature::create(const std::string& name) {
-    auto found = ArmatureDataManager::getInstance().find(name);
-    if (!found.armature) {
-        engineLog("Armature: no loaded file defines \"%s\"", name.c_str());
-        return nullptr;
-    }
     auto* a = new Armature();
-    if (!a->initWithData(found.file, found.armature, found.animation)) {
+    if (!a->init(name)) {
         delete a;
         return nullptr;
     }
     a->autorelease();
     return a;
+}
+
+bool Armature::init(const std::string& name) {
+    if (data_) {
+        engineLog("Armature: \"%s\" is already made", data_->name.c_str());
+        return false;
+    }
+    auto found = ArmatureDataManager::getInstance().find(name);
+    if (!found.armature) {
+        engineLog("Armature: no loaded file defines \"%s\"", name.c_str());
+        return false;
+    }
+    return initWithData(found.file, found.armature, found.animation);
 }
 
 Armature::~Armature() {
@@ -66,6 +74,11 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureFileData> file, const 
     setContentSize(box.size);
     scheduleUpdate();
     return true;
+}
+
+const std::string& Armature::getArmatureName() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
 }
 
 const ArmatureBone* Armature::getBone(const std::string& name) const {

@@ -23,7 +23,8 @@ public:
 
     ArmatureAnimation* getAnimation() { return &animation_; }
     const ArmatureAnimation* getAnimation() const { return &animation_; }
-    const std::string& getArmatureName() const { return data_->name; }
+    // "" until the armature is made.
+    const std::string& getArmatureName() const;
 
     std::size_t getBoneCount() const { return bones_.size(); }
     const ArmatureBone* getBone(const std::string& name) const;
@@ -43,9 +44,15 @@ public:
     void update(float dt) override;
     void visit(RenderContext& ctx, const AffineTransform& parentToWorld) override;
 
+protected:
+    // For node kinds built on an armature: construct, then init by name.
+    Armature() : animation_(*this, nullptr) {}
+    using Node::init;
+    // False, with a log line, when no loaded file defines the name.
+    bool init(const std::string& name);
+
 private:
     friend class ArmatureAnimation;
-    Armature() : animation_(*this, nullptr) {}
     bool initWithData(std::shared_ptr<const ArmatureFileData> file, const ArmatureData* data,
                       const AnimationData* animation);
     // Recomputes the bones' transforms from their poses.

@@ -209,3 +209,31 @@ TEST_F(ArmatureDataTest, BonesAnimationsAndFramesMayBeMissing) {
     EXPECT_FALSE(bare->getAnimation()->isPlaying());
     EXPECT_EQ(log_.size(), 1u);
 }
+
+namespace {
+// A node kind built on an armature, as the hub's stations are.
+class Station : public Armature {
+public:
+    static Station* createWithName(const std::string& name) {
+        auto* s = new Station();
+        if (!s->init(name)) {
+            delete s;
+            return nullptr;
+        }
+        s->autorelease();
+        return s;
+    }
+};
+}  // namespace
+
+TEST_F(ArmatureDataTest, NodeKindsCanBuildOnAnArmature) {
+    write("walker.ExportJson", walker());
+    ASSERT_TRUE(manager().addArmatureFileInfo("walker.ExportJson"));
+    Station* s = Station::createWithName("walker");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getArmatureName(), "walker");
+    EXPECT_EQ(s->getAnimation()->getMovementCount(), 4);
+    log_.clear();
+    EXPECT_EQ(Station::createWithName("nobody"), nullptr);
+    EXPECT_TRUE(logged("nobody"));
+}
