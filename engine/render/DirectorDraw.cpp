@@ -1,8 +1,8 @@
 #include "engine/director/Director.h"
+#include "engine/render/Screen.h"
 
 namespace eng {
 
-// Filled in by the renderer.
-void Director::drawScene() {}
+void Director::drawScene() { Screen::getInstance().drawFrame(getSceneToDraw(), getFadeOverlay(), view_); }
 
 }  // namespace eng

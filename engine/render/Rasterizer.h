@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+// Integer pixel rectangle, x1 and y1 exclusive.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Scan conversion of a convex polygon in pixel space (x right, y to the next
+// stored row). Vertices are snapped to 1/256 pixel; a pixel is covered when
+// its centre lies inside, and a centre on an edge belongs to the polygon
+// only for a top or left edge, so polygons that share an edge never both
+// cover a pixel.
+class ConvexRasterizer {
+public:
+    static constexpr int kMaxVertices = 12;
+
+    // False when nothing of the polygon can be covered inside clip.
+    bool setup(const Vec2* points, int count, const PixelRect& clip);
+    int firstRow() const { return firstRow_; }
+    int lastRow() const { return lastRow_; }  // inclusive
+    // Columns [x0, x1) covered in row y; false when none.
+    bool span(int y, int& x0, int& x1) const;
+
+private:
+    struct Edge {
+        std::int64_t x0, y0, dx, dy;
+        std::int64_t bias;  // 0 on top and left edges, -1 elsewhere
+    };
+    Edge edges_[kMaxVertices];
+    int edgeCount_ = 0;
+    int firstRow_ = 0;
+    int lastRow_ = -1;
+    PixelRect clip_;
+};
+
+}  // namespace eng

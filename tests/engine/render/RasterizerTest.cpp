@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/RenderContext.h"
+#include "support/RenderFixtures.h"
+
+using namespace eng;
+
+namespace {
+
+// Counts how often each pixel is covered: every fill adds one.
+struct CoverageGrid {
+    explicit CoverageGrid(int w, int h) : w(w), h(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
+    Surface surface() { return Surface{pixels.data(), w, h, static_cast<std::ptrdiff_t>(w) * 4}; }
+    int at(int x, int y) const { return pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; }
+    int total() const {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += at(x, y);
+        return n;
+    }
+    int w, h;
+    std::vector<std::uint8_t> pixels;
+};
+
+const BlendFunc kAdd{BlendFactor::ONE, BlendFactor::ONE};
+const Color4B kOne(1, 1, 1, 1);
+
+}  // namespace
+
+TEST(Rasterizer, CentresOnLeftAndTopEdgesAreInsideOthersOutside) {
+    struct Case {
+        float x0, y0, x1, y1;
+        int cx0, cy0, cx1, cy1;  // covered columns and rows, end exclusive
+    };
+    const Case cases[] = {
+        {1.f, 1.f, 4.f, 3.f, 1, 1, 4, 3},
+        {1.5f, 0.5f, 3.5f, 2.5f, 1, 0, 3, 2},      // centres exactly on all four edges
+        {1.49f, 0.51f, 3.51f, 2.49f, 1, 1, 4, 2},
+        {2.2f, 2.2f, 2.4f, 2.4f, 0, 0, 0, 0},      // no centre inside
+        {-3.f, -2.f, 20.f, 20.f, 0, 0, 8, 6},      // clipped to the target
+    };
+    for (const Case& c : cases) {
+        CoverageGrid grid(8, 6);
+        RenderContext ctx(grid.surface(), AffineTransform::identity());
+        const Vec2 quad[4] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+        ctx.fillPolygon(quad, 4, AffineTransform::identity(), kOne, kAdd);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool want = x >= c.cx0 && x < c.cx1 && y >= c.cy0 && y < c.cy1;
+                ASSERT_EQ(grid.at(x, y), want ? 1 : 0) << "pixel " << x << "," << y << " of " << c.x0 << "," << c.y0;
+            }
+    }
+}
+
+TEST(Rasterizer, TrianglesSharingEdgesCoverEachPixelOnce) {
+    // A fan around an off-grid centre: every pixel of the square exactly once.
+    CoverageGrid grid(16, 16);
+    RenderContext ctx(grid.surface(), AffineTransform::identity());
+    const Vec2 centre(7.5f, 8.5f);  // on pixel centres' lines, where ties happen
+    const Vec2 ring[8] = {{2, 2}, {8.5f, 2}, {14, 2}, {14, 8.5f}, {14, 14}, {7.5f, 14}, {2, 14}, {2, 7.5f}};
+    for (int i = 0; i < 8; ++i) {
+        const Vec2 tri[3] = {centre, ring[i], ring[(i + 1) % 8]};
+        ctx.fillPolygon(tri, 3, AffineTransform::identity(), kOne, kAdd);
+    }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 2 && x < 14 && y >= 2 && y < 14;
+            ASSERT_EQ(grid.at(x, y), inside ? 1 : 0) << x << "," << y;
+        }
+}
+
+TEST(Rasterizer, RotatedQuadCoversCentresInsideIt) {
+    CoverageGrid grid(40, 40);
+    RenderContext ctx(grid.surface(), AffineTransform::identity());
+    const double a = 0.4;
+    const Vec2 c(19.7f, 20.2f);
+    Vec2 q[4];
+    const double hw = 12, hh = 7;
+    const double corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    for (int i = 0; i < 4; ++i)
+        q[i] = Vec2(static_cast<float>(c.x + corners[i][0] * std::cos(a) - corners[i][1] * std::sin(a)),
+                    static_cast<float>(c.y + corners[i][0] * std::sin(a) + corners[i][1] * std::cos(a)));
+    ctx.fillPolygon(q, 4, AffineTransform::identity(), kOne, kAdd);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const double px = x + 0.5 - c.x, py = y + 0.5 - c.y;
+            const double lx = px * std::cos(a) + py * std::sin(a), ly = -px * std::sin(a) + py * std::cos(a);
+            const double e = std::min(hw - std::fabs(lx), hh - std::fabs(ly));
+            if (std::fabs(e) < 0.01) continue;
+            ASSERT_EQ(grid.at(x, y), e > 0 ? 1 : 0) << x << "," << y;
+        }
+}
+
+TEST(Rasterizer, StripsOfTrianglesAndVaryingColours) {
+    // Six vertices, four triangles, no texture: the vertex colours are drawn,
+    // interpolated where they differ.
+    CoverageGrid grid(12, 4);
+    RenderContext ctx(grid.surface(), AffineTransform::identity());
+    V3F_C4B_T2F v[6];
+    for (int i = 0; i < 6; ++i) {
+        v[i].vertices = {static_cast<float>((i / 2) * 4), i % 2 ? 4.f : 0.f, 0.f};
+        v[i].colors = Color4B(1, 1, 1, 1);
+    }
+    v[4].vertices.x = v[5].vertices.x = 12.f;
+    ctx.drawTriangleStrip(v, 6, AffineTransform::identity(), nullptr, nullptr, kAdd);
+    EXPECT_EQ(grid.total(), 12 * 4);
+
+    CoverageGrid ramp(11, 1);
+    RenderContext ctx2(ramp.surface(), AffineTransform::identity());
+    V3F_C4B_T2F q[4];
+    q[0].vertices = {0, 0, 0};
+    q[1].vertices = {0, 1, 0};
+    q[2].vertices = {11, 0, 0};
+    q[3].vertices = {11, 1, 0};
+    q[0].colors = q[1].colors = Color4B(0, 0, 0, 0);
+    q[2].colors = q[3].colors = Color4B(220, 220, 220, 220);
+    ctx2.drawTriangleStrip(q, 4, AffineTransform::identity(), nullptr, nullptr, BlendFunc::disable());
+    for (int x = 0; x < 11; ++x) EXPECT_EQ(ramp.at(x, 0), 20 * x + 10) << x;
+}
