@@ -6,9 +6,12 @@
 
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleConfig.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
+
+class Texture;
 
 // An emitter node. It runs on its own update, so it advances only on the
 // engine's ticks, and it draws its randomness from eng::Random; the same
@@ -47,6 +50,15 @@ public:
     const ParticleConfig& getConfig() const { return *config_; }
     float getElapsed() const { return elapsed_; }
 
+    // The file's picture: beside the file, then through the search paths,
+    // else the picture embedded in it. Null draws nothing.
+    void setTexture(Texture* texture);
+    Texture* getTexture() const { return texture_; }
+    // The file's blend factors, made to suit premultiplied pictures, until
+    // one is set.
+    BlendFunc getBlendFunc() const;
+    void setBlendFunc(const BlendFunc& blend);
+
     const std::vector<Particle>& getParticles() const { return particles_; }
     // Where a particle stands in this node's space now.
     Vec2 particlePosition(const Particle& p) const;
@@ -65,12 +77,15 @@ private:
     // The birth point of a particle in the space of the position type.
     Vec2 emissionOrigin() const;
     AffineTransform originSpaceToNode() const;
-    // Drawing side: the picture named by the file, else the embedded one.
     void loadTexture();
     void releaseTexture();
 
     std::shared_ptr<const ParticleConfig> config_;
     EmitterSettings settings_;
+    Texture* texture_ = nullptr;
+    BlendFunc fileBlend_;
+    BlendFunc blend_;
+    bool blendFromFile_ = true;
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemove_ = false;

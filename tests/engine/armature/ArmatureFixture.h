@@ -16,6 +16,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/image/Image.h"
+#include "support/RenderFixtures.h"
+#include "engine/textures/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 // A running scene at 60 ticks a second with drawing off, a temporary folder
@@ -35,6 +38,11 @@ protected:
         folder_ = tmpl;
         eng::FileUtils::getInstance().setSearchPaths({folder_.string()});
         eng::ArmatureDataManager::getInstance().purge();
+        eng::TextureCache::getInstance().removeAllTextures();
+        // The walker's pictures.
+        writePicture("body.png", 20, 10, eng::Color4B(200, 0, 0, 255));
+        writePicture("arm.png", 8, 4, eng::Color4B(0, 200, 0, 255));
+        writePicture("arm2.png", 6, 6, eng::Color4B(0, 0, 200, 255));
         scene_ = eng::Scene::create();
         d.runWithScene(scene_);
         d.tick(0.f);
@@ -44,6 +52,7 @@ protected:
         eng::setLogSink({});
         eng::Director::getInstance().reset();
         eng::ArmatureDataManager::getInstance().purge();
+        eng::TextureCache::getInstance().removeAllTextures();
         eng::FileUtils::getInstance().reset();
         std::filesystem::remove_all(folder_);
     }
@@ -93,6 +102,11 @@ protected:
     std::string write(const std::string& name, const std::string& text) const {
         std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
         out << text;
+        return name;
+    }
+    std::string writePicture(const std::string& name, int w, int h, eng::Color4B c) const {
+        eng::Image* image = fixtures::makeImage(w, h, [c](int, int) { return c; }, false);
+        EXPECT_TRUE(image->saveToFile((folder_ / name).string()));
         return name;
     }
     std::string write(const std::string& name, const Json& j) const { return write(name, j.dump(1)); }

@@ -5,6 +5,7 @@
 
 #include "ParticleFixture.h"
 #include "engine/particles/EmbeddedData.h"
+#include "engine/textures/Texture.h"
 
 using namespace eng;
 
@@ -48,16 +49,18 @@ std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& in, int wind
     return out;
 }
 
-// Stands in for picture bytes: the reader only carries them.
-std::vector<std::uint8_t> pictureBytes() {
-    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    for (int i = 0; i < 300; ++i) b.push_back(static_cast<std::uint8_t>(i * 7));
-    return b;
-}
-
 }  // namespace
 
-class ParticleFileTest : public ParticleTest {};
+class ParticleFileTest : public ParticleTest {
+protected:
+    // The bytes of a real 3 x 5 PNG file.
+    std::vector<std::uint8_t> pictureBytes() const {
+        writePicture("source.png", 3, 5, Color4B(10, 20, 30, 255));
+        const std::string text = readFile("source.png");
+        std::filesystem::remove(folder_ / "source.png");
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+};
 
 TEST_F(ParticleFileTest, ReadsTheEmitterFields) {
     const Fields f = {{"maxParticles", "40"},
@@ -194,7 +197,7 @@ TEST_F(ParticleFileTest, DamagedNumbersFallBackToDefaults) {
     EXPECT_TRUE(logged("odd.plist"));
 }
 
-TEST_F(ParticleFileTest, EmbeddedPicturesAreInflated) {
+TEST_F(ParticleFileTest, EmbeddedPicturesAreInflatedAndShown) {
     const auto bytes = pictureBytes();
     const struct {
         const char* label;
@@ -206,32 +209,71 @@ TEST_F(ParticleFileTest, EmbeddedPicturesAreInflated) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        TextureCache::getInstance().removeAllTextures();
         // Writers wrap long base64 lines; the white space is not data.
         std::string wrapped;
         for (std::size_t i = 0; i < c.data.size(); i += 60) wrapped += c.data.substr(i, 60) + "\n\t";
         const std::string name = std::string(c.label) + ".plist";
-        writeEmitter(name, with(still(), {{"textureImageData", "\"" + wrapped + "\""}}));
+        writeEmitter(name, with(still(), {{"textureFileName", "\"inside.png\""}, {"textureImageData", "\"" + wrapped + "\""}}));
         ParticleSystem* ps = ParticleSystem::create(name);
         ASSERT_NE(ps, nullptr);
         EXPECT_EQ(ps->getConfig().embeddedImage, bytes);
+        ASSERT_NE(ps->getTexture(), nullptr);
+        EXPECT_EQ(ps->getTexture()->getPixelsWide(), 3);
+        EXPECT_EQ(ps->getTexture()->getPixelsHigh(), 5);
+        // Shared under the picture's name: the next system decodes nothing.
+        EXPECT_EQ(TextureCache::getInstance().textureForKey("inside.png"), ps->getTexture());
+        EXPECT_EQ(ParticleSystem::create(name)->getTexture(), ps->getTexture());
     }
     EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(ParticleFileTest, APictureOnDiskComesBeforeTheEmbeddedOne) {
+    std::filesystem::create_directory(folder_ / "fx");
+    writePicture("fx/spark.png", 2, 2, Color4B(1, 2, 3, 255));  // beside the file
+    writeEmitter("fx/beside.plist", with(still(), {{"textureImageData", "\"" + base64(pictureBytes()) + "\""}}));
+    ParticleSystem* beside = ParticleSystem::create("fx/beside.plist");
+    ASSERT_NE(beside, nullptr);
+    ASSERT_NE(beside->getTexture(), nullptr);
+    EXPECT_EQ(beside->getTexture()->getPixelsWide(), 2);
+
+    // Not beside it: through the search paths (the fixture's 4 x 4 spark).
+    ParticleSystem* found = emitter(still());
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(found->getTexture(), nullptr);
+    EXPECT_EQ(found->getTexture()->getPixelsWide(), 4);
+
+    // Nowhere: a log line, and a system that runs but draws nothing.
+    log_.clear();
+    ParticleSystem* none = emitter(with(still(), {{"textureFileName", "\"gone.png\""}}), "none.plist");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getTexture(), nullptr);
+    EXPECT_TRUE(logged("none.plist"));
+    ticks(30);
+    EXPECT_EQ(none->getParticleCount(), 5u);
+
+    // Set by the caller, as a step does with its own picture.
+    Texture* own = TextureCache::getInstance().addImage("fx/spark.png");
+    none->setTexture(own);
+    EXPECT_EQ(none->getTexture(), own);
 }
 
 TEST_F(ParticleFileTest, DamagedEmbeddedPictureStillGivesASystem) {
     auto gz = deflated(pictureBytes(), 31);
     gz.resize(gz.size() / 2);  // cut short
-    const std::string cases[] = {"\"not*base64!\"", "\"" + base64(gz) + "\"", "\"QQ=Q\""};
+    std::vector<std::uint8_t> notAPicture(40, 0x41);
+    const std::string cases[] = {"\"not*base64!\"", "\"" + base64(gz) + "\"", "\"QQ=Q\"",
+                                 "\"" + base64(notAPicture) + "\""};
     int n = 0;
     for (const auto& data : cases) {
         SCOPED_TRACE(data);
         log_.clear();
         const std::string name = "damaged" + std::to_string(n++) + ".plist";
-        writeEmitter(name, with(still(), {{"textureImageData", data}}));
+        writeEmitter(name, with(still(), {{"textureFileName", "\"inside.png\""}, {"textureImageData", data}}));
         ParticleSystem* ps = ParticleSystem::create(name);
         ASSERT_NE(ps, nullptr);
-        EXPECT_TRUE(ps->getConfig().embeddedImage.empty());
-        EXPECT_TRUE(logged("damaged picture"));
+        EXPECT_EQ(ps->getTexture(), nullptr);
+        EXPECT_TRUE(logged(name));
     }
 }
 

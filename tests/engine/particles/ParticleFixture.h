@@ -13,9 +13,12 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/image/Image.h"
+#include "support/RenderFixtures.h"
 #include "engine/particles/ParticleCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/textures/TextureCache.h"
 
 // A running scene at 60 ticks a second with drawing off, a temporary folder
 // on the search paths for particle files, and the log captured.
@@ -33,7 +36,9 @@ protected:
         folder_ = tmpl;
         eng::FileUtils::getInstance().setSearchPaths({folder_.string()});
         eng::ParticleCache::getInstance().purge();
+        eng::TextureCache::getInstance().removeAllTextures();
         eng::Random::srand(1);
+        writePicture("spark.png", 4, 4, eng::Color4B(255, 255, 255, 255));
         scene_ = eng::Scene::create();
         d.runWithScene(scene_);
         d.tick(0.f);
@@ -43,6 +48,7 @@ protected:
         eng::setLogSink({});
         eng::Director::getInstance().reset();
         eng::ParticleCache::getInstance().purge();
+        eng::TextureCache::getInstance().removeAllTextures();
         eng::FileUtils::getInstance().reset();
         std::filesystem::remove_all(folder_);
     }
@@ -82,6 +88,17 @@ protected:
         out << text;
         return name;
     }
+    // A PNG of one colour, straight alpha.
+    std::string writePicture(const std::string& name, int w, int h, eng::Color4B c) const {
+        eng::Image* image = fixtures::makeImage(w, h, [c](int, int) { return c; }, false);
+        EXPECT_TRUE(image->saveToFile((folder_ / name).string()));
+        return name;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::string writeEmitter(const std::string& name, const Fields& fields) const { return write(name, plist(fields)); }
 
     // A system from fields, added to the scene.
