@@ -17,8 +17,10 @@
 // Small pictures for the capture, share and camera tests.
 namespace capturepictures {
 
-// A w x h picture of one straight colour, written as PNG or JPEG by the ending.
+// A w x h picture of one straight colour, written as PNG or JPEG by the
+// ending, with any missing folders.
 inline void write(const std::filesystem::path& path, int w, int h, eng::Color4B c) {
+    std::filesystem::create_directories(path.parent_path());
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = c.r;
