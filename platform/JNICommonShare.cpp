@@ -13,7 +13,7 @@
 
 namespace {
 
-// The Java side kept the path in a buffer of this size with its closing zero.
+// The longest path the host may name is one byte shorter: room for a closing zero.
 constexpr std::size_t kShotPathBufferSize = 256;
 
 // The picture file the host activity names, when it is one we may write.
