@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/NativeEntries.h"
 #include "engine/app/Application.h"
@@ -63,6 +64,9 @@ std::string GameHost::recordLine(const PeerRequest& r) {
 bool GameHost::start(bool gameClock, std::string& error) {
     if (started_) return true;
     if (!options_.recordPath.empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(options_.recordPath).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
         record_.open(options_.recordPath, std::ios::out | std::ios::trunc);
         if (!record_) {
             error = "cannot write the record file " + options_.recordPath;
