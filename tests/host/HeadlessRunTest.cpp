@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/image/Image.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,7 @@ protected:
         dir = tmpl;
     }
     void TearDown() override {
+        eng::AutoreleasePool::current().drain();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -73,7 +75,6 @@ TEST_F(HeadlessRun, TheLogoOnScreenTheNativeSideReadyAndAnInterstitialAfterTimeA
 
     eng::Image* shot = eng::Image::createWithFile((dir / "shots/logo.png").string());
     ASSERT_NE(shot, nullptr) << messages;
-    shot->retain();
     EXPECT_EQ(shot->getWidth(), 600);
     EXPECT_EQ(shot->getHeight(), 900);
     std::set<std::uint32_t> colours;
@@ -84,7 +85,6 @@ TEST_F(HeadlessRun, TheLogoOnScreenTheNativeSideReadyAndAnInterstitialAfterTimeA
             colours.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
         }
     }
-    shot->release();
     EXPECT_GE(colours.size(), 3u) << "a blank screenshot";
     EXPECT_TRUE(colours.count(0xffffff)) << "no white page behind the logo";
 
