@@ -13,9 +13,12 @@
 
 namespace eng {
 class Array;
+class Image;
 class Node;
+class RenderTexture;
 class Scene;
 class String;
+class Texture;
 }  // namespace eng
 
 class RXUtilsTimer;
@@ -354,6 +357,37 @@ public:
     static void stopAllEffect();
     static void clearEffect();
 
+    // Screen capture and saving. The last screenshot is kept either as a
+    // picture, whose texture the cache holds under kLastScreenShotKey, or as
+    // a picture file standing in for it; each capture replaces it.
+
+    static constexpr const char* kLastScreenShotKey = "_K_RX_SC";
+    // A rectangle of width 0 stands for the visible area. At screen
+    // resolution the picture has the screen's pixels rather than design
+    // units. The node is drawn with its children and put back as it was.
+    // Null (the last screenshot kept) when a side is under one pixel.
+    static eng::Texture* captureScreen(eng::Node* node, const eng::Rect& rect, bool atScreenResolution);
+    static eng::Texture* captureScreen(eng::Node* node, bool atScreenResolution);
+    static eng::Texture* captureScreenFromRender(eng::RenderTexture* render);
+    // The file stands as the last screenshot only when it loaded.
+    static eng::Texture* captureScreenFromFile(const char* path);
+    // Made again from the kept picture or file when the cache dropped it.
+    static eng::Texture* getLastScreenShotTexture();
+    // Null when nothing or a file is kept.
+    static eng::Image* getLastScreenShotImage();
+    static void releaseLastScreenShot();
+    // The kept picture as JPEG-style RGB or with alpha, the format by the
+    // path's ending; un-premultiplying works on a copy, so the kept picture
+    // stays as captured. A kept file is copied byte for byte when its format
+    // is the path's, else re-encoded. The real result of the write.
+    static bool saveLastScreenShot(const char* path, bool asJpeg, bool unpremultiply);
+    // Into the host's temporary folder as "screenshot.jpg" or
+    // "screenshot.png"; the path written, or "".
+    static std::string saveLastScreenShot(bool asJpeg, bool unpremultiply);
+    // Into the album folder the host names for the picture name, stamped
+    // with the local time; the host hears of it only after a good save.
+    static void saveLastScreenShotToSystemAlbum(const char* name, bool asJpeg, bool unpremultiply);
+
     // Back to the state of program start (host restart, tests): listener
     // released, pending callback dropped, caches and settings cleared.
     static void reset();
@@ -400,4 +434,8 @@ private:
     static std::string s_currentBGMusic;
     static std::vector<std::string> s_effectKeyVector;
     static std::vector<std::string> s_effectVector;
+
+    // Last screenshot: at most one of the two is set.
+    static eng::Image* last_screenshot_image;  // one reference held
+    static std::string last_screenshot_fromfilename;
 };

@@ -15,4 +15,5 @@ void RXUtils::reset() {
     s_channel.clear();
     s_lastClicks.clear();
     resetAudio();
+    releaseLastScreenShot();
 }
