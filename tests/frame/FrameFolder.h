@@ -22,11 +22,13 @@
 #include "engine/particles/ParticleCache.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/textures/TextureCache.h"
+#include "platform/JNICommon.h"
+#include "platform/RXUtils.h"
 #include "support/RenderFixtures.h"
 
 // The game's folders in a temporary directory: content below "res" with the
 // game's search paths, an empty writable folder and key-value store, fresh
-// audio (the sound files the frame plays are there), a 768 x 1152 screen, a
+// audio (the sound files the frame plays are there), the bridge started, a 768 x 1152 screen, a
 // fixed clock and captured log lines. Content is written with the
 // generator's own writers.
 class FrameFolder {
@@ -44,6 +46,10 @@ public:
         NQAudio::sound.stopAllSounds();
         eng::AudioEngine::getInstance().clearCallLog();
         eng::Device::reset();
+        // Started as the launch does; the banner starts hidden.
+        RXUtils::reset();
+        JNICommon::reset();
+        RXUtils::start("", 588);
         eng::Director& d = eng::Director::getInstance();
         d.setDrawingEnabled(false);
         d.getView().setDesignResolutionSize(eng::Size(768, 1152));
@@ -55,6 +61,8 @@ public:
     }
     ~FrameFolder() {
         eng::setLogSink({});
+        JNICommon::reset();
+        RXUtils::reset();
         eng::ArmatureDataManager::getInstance().purge();
         eng::ParticleCache::getInstance().purge();
         eng::TextureCache::getInstance().removeAllTextures();
