@@ -92,6 +92,8 @@ RenderContext::RenderContext(const Surface& target, const AffineTransform& desig
     const std::size_t w = static_cast<std::size_t>(std::max(target.width, 0));
     sampled_.resize(w * 4 + 16);
     shaded_.resize(w * 4 + 16);
+    filtered_[0].resize(w * 4 + 16);
+    filtered_[1].resize(w * 4 + 16);
     colors_.resize(w + 4);
     columnIndex_.resize(w * 2 + 8);
     columnFraction_.resize(w + 4);
@@ -304,7 +306,73 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
     const bool linear = isLinear(rho > 1.0 ? params.minFilter : params.magFilter);
     const double shift = linear ? 0.5 : 0.0;
 
-    if (std::fabs(map.uy) < kAxisTolerance && std::fabs(map.vx) < kAxisTolerance) {
+    const bool axisAligned = std::fabs(map.uy) < kAxisTolerance && std::fabs(map.vx) < kAxisTolerance;
+    if (axisAligned && linear && std::fabs(map.ux - 1.0) < kUnitTolerance &&
+        std::fabs(std::fabs(map.vy) - 1.0) < kUnitTolerance) {
+        // Unscaled at a fractional offset: one pair of fractions for the whole
+        // quad, so the filter runs in two passes and each texture row is
+        // filtered horizontally once.
+        const double midY = (raster.firstRow() + raster.lastRow()) * 0.5 + 0.5;
+        int i0;
+        unsigned fx;
+        splitLinear(toFixed(map.u0 + map.ux * 0.5 + map.uy * midY - 0.5), i0, fx);  // at column 0
+        int bx0 = clip_.x1, bx1 = clip_.x0;
+        for (int i = 0; i < n; ++i) {
+            bx0 = std::min(bx0, static_cast<int>(std::floor(p[i].x)) - 1);
+            bx1 = std::max(bx1, static_cast<int>(std::ceil(p[i].x)) + 1);
+        }
+        bx0 = std::max(bx0, clip_.x0);
+        bx1 = std::min(bx1, clip_.x1);
+        if (bx0 >= bx1) return;
+        const int inner0 = std::clamp(-i0, bx0, bx1), inner1 = std::clamp(tw - 1 - i0, inner0, bx1);
+        filteredRow_[0] = filteredRow_[1] = -1;
+        // Row j of the texture filtered across columns [bx0, bx1); the other
+        // slot keeps row keep.
+        auto filtered = [&](int j, int keep) -> const std::uint8_t* {
+            const std::uint8_t* row = texels + static_cast<std::size_t>(j) * texStride;
+            if (fx == 0 && inner0 == bx0 && inner1 == bx1) return row + (i0 + bx0) * 4;
+            for (int s = 0; s < 2; ++s)
+                if (filteredRow_[s] == j) return filtered_[s].data();
+            const int s = filteredRow_[0] == keep ? 1 : 0;
+            std::uint8_t* out = filtered_[s].data();
+            filteredRow_[s] = j;
+            auto edge = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    const std::uint32_t a = texelAt(row, clampIndex(i0 + x, tw));
+                    const std::uint32_t b = texelAt(row, clampIndex(i0 + x + 1, tw));
+                    put(out + (x - bx0) * 4, pixel::bilinear(a, b, a, b, fx, 0));
+                }
+            };
+            edge(bx0, inner0);
+            if (inner1 > inner0) {
+                pixel::lerpSpan(out + (inner0 - bx0) * 4, row + (i0 + inner0) * 4, row + (i0 + inner0 + 1) * 4,
+                                inner1 - inner0, fx);
+            }
+            edge(inner1, bx1);
+            return out;
+        };
+        for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
+            int x0, x1;
+            if (!raster.span(y, x0, x1)) continue;
+            x0 = std::max(x0, bx0);
+            x1 = std::min(x1, bx1);
+            if (x0 >= x1) continue;
+            int j;
+            unsigned fy;
+            splitLinear(toFixed(map.v0 + map.vy * (y + 0.5) - 0.5), j, fy);
+            const int j0 = clampIndex(j, th), j1 = clampIndex(j + 1, th);
+            const std::uint8_t* src = filtered(j0, j1) + (x0 - bx0) * 4;
+            if (fy != 0 && j1 != j0) {
+                const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
+                pixel::lerpSpan(sampled_.data(), src, bottom, x1 - x0, fy);
+                src = sampled_.data();
+            }
+            finish(y, x0, x1 - x0, src);
+        }
+        return;
+    }
+
+    if (axisAligned) {
         // Axis-aligned: texel columns depend on the pixel column only, rows on the row.
         int bx0 = clip_.x1, bx1 = clip_.x0;
         for (int i = 0; i < n; ++i) {

@@ -83,6 +83,8 @@ private:
     int batchDepth_ = 0;
     std::vector<std::uint8_t> sampled_;
     std::vector<std::uint8_t> shaded_;
+    std::vector<std::uint8_t> filtered_[2];  // texture rows after the horizontal pass
+    int filteredRow_[2] = {-1, -1};
     std::vector<Color4B> colors_;
     std::vector<int> columnIndex_;
     std::vector<std::uint8_t> columnFraction_;

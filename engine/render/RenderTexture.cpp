@@ -51,6 +51,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat, u
     sprite_ = new Sprite();
     sprite_->initWithTexture(texture_);
     sprite_->setFlipY(true);
+    context_ = std::make_unique<RenderContext>(texture_->getSurface(), AffineTransform::identity());
     return true;
 }
 
@@ -88,8 +89,7 @@ void RenderTexture::visitNode(Node* node) {
         engineLog("RenderTexture::visitNode outside begin and end; nothing drawn");
         return;
     }
-    RenderContext ctx(texture_->getSurface(), AffineTransform::identity());
-    node->visit(ctx, AffineTransform::identity());
+    node->visit(*context_, AffineTransform::identity());
 }
 
 Image* RenderTexture::newImage() const {

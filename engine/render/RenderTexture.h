@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -8,6 +9,7 @@
 namespace eng {
 
 class Image;
+class RenderContext;
 class Sprite;
 class Texture;
 
@@ -62,6 +64,7 @@ public:
 private:
     Texture* texture_ = nullptr;
     Sprite* sprite_ = nullptr;
+    std::unique_ptr<RenderContext> context_;  // kept for its scratch buffers
     int begun_ = 0;
 };
 
