@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageCompare.h"
+#include "engine/render/PixelKernels.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
@@ -25,22 +26,35 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 768;
 constexpr int kHeight = 1152;
 
-// Seconds for one memcpy of the given size, averaged over repeated copies.
-double copySeconds(std::size_t bytes) {
+struct CopyTimes {
+    double memcpySeconds;  // the C library's memcpy
+    double loopSeconds;    // a plain 16-byte vector loop
+};
+
+// Seconds for one copy of the given size, averaged over repeated copies.
+template <class Copy>
+double timeCopies(std::size_t bytes, Copy copy) {
     std::vector<std::uint8_t> src(bytes, 1), dst(bytes, 2);
-    for (int i = 0; i < 3; ++i) std::memcpy(dst.data(), src.data(), bytes);
+    for (int i = 0; i < 3; ++i) copy(dst.data(), src.data(), bytes);
     int reps = 0;
     const auto start = Clock::now();
     double elapsed = 0;
     do {
         src[static_cast<std::size_t>(reps) % bytes] = static_cast<std::uint8_t>(reps);
-        std::memcpy(dst.data(), src.data(), bytes);
+        copy(dst.data(), src.data(), bytes);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
         ++reps;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < 0.02 && reps < 100000);
     return elapsed / reps;
+}
+
+// glibc's memcpy is erratic for blocks of a few kilobytes on some virtual
+// machines, so the plain loop is timed too.
+CopyTimes copySeconds(std::size_t bytes) {
+    return {timeCopies(bytes, [](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { std::memcpy(d, s, n); }),
+            timeCopies(bytes, [](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { pixel::copyBytes(d, s, n); })};
 }
 
 // The machine is shared: the minimum of several runs is the figure to read.
@@ -50,16 +64,18 @@ B* repeated(B* b) {
         "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-void report(benchmark::State& state, double seconds, double copy) {
+void report(benchmark::State& state, double seconds, const CopyTimes& copy) {
     const double perOp = seconds / static_cast<double>(state.iterations());
     state.counters["op_us"] = perOp * 1e6;
-    state.counters["copy_us"] = copy * 1e6;
-    state.counters["ratio"] = perOp / copy;
+    state.counters["memcpy_us"] = copy.memcpySeconds * 1e6;
+    state.counters["ratio"] = perOp / copy.memcpySeconds;
+    state.counters["loop_copy_us"] = copy.loopSeconds * 1e6;
+    state.counters["ratio_loop"] = perOp / copy.loopSeconds;
 }
 
 std::uint32_t hashOf(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663) ^
-                      static_cast<std::uint32_t>(seed * 83492791);
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(seed) * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     return h ^ (h >> 15);
@@ -135,7 +151,7 @@ void BM_HubFrame(benchmark::State& state) {
     // At rest the room sits on whole pixels; while it scrolls it does not.
     director.runWithScene(hubScene(state.range(0) ? -123.37f : -128.f));
     director.tick(0);
-    const double copy = copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    const CopyTimes copy = copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4);
     const auto start = Clock::now();
     for (auto _ : state) {
         director.resetDrawCalls();
@@ -157,7 +173,7 @@ void BM_BrushStamp(benchmark::State& state) {
     Sprite* brush = Sprite::createWithTexture(picture(64, 64, 5, false, true));
     brush->retain();
     if (erase) brush->setBlendFunc({BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA});
-    const double copy = copySeconds(64 * 64 * 4);
+    const CopyTimes copy = copySeconds(64 * 64 * 4);
     int i = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
@@ -197,7 +213,7 @@ void BM_ReadBackAndCompare(benchmark::State& state) {
     }
     a->end();
     b->end();
-    const double copy = copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4 * 2);
+    const CopyTimes copy = copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4 * 2);
     std::size_t differ = 0;
     const auto start = Clock::now();
     for (auto _ : state) {

@@ -49,14 +49,25 @@ inline std::uint32_t bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
 
 // Bilinear over two rows with the pair of texels at each of row0 and row1
 // adjacent in memory (t00 t01 at row0, t10 t11 at row1).
+#if defined(__SSE2__)
+// Weights (256 - f) in the low four 16-bit lanes and f in the high four.
+struct alignas(16) WeightTable {
+    std::uint16_t lanes[256][8];
+    constexpr WeightTable() : lanes() {
+        for (int f = 0; f < 256; ++f)
+            for (int k = 0; k < 8; ++k) lanes[f][k] = static_cast<std::uint16_t>(k < 4 ? 256 - f : f);
+    }
+};
+inline constexpr WeightTable kWeights{};
+
+inline __m128i weights(unsigned f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.lanes[f])); }
+#endif
+
 inline std::uint32_t bilinearPair(const std::uint8_t* row0, const std::uint8_t* row1, unsigned fx, unsigned fy) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi16(128);
-    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
-                                          _mm_set1_epi16(static_cast<short>(fx)));
-    const __m128i wy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fy)),
-                                          _mm_set1_epi16(static_cast<short>(fy)));
+    const __m128i wx = weights(fx), wy = weights(fy);
     const __m128i a =
         _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero), wx);
     const __m128i b =

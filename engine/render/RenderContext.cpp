@@ -21,9 +21,10 @@ constexpr double kAxisTolerance = 1e-9;
 
 const Color4B kWhite(255, 255, 255, 255);
 
+// Rounds half away from zero, like llround, without the library call.
 std::uint64_t toFixed(double v) {
-    v = std::clamp(v, -1073741824.0, 1073741824.0);
-    return static_cast<std::uint64_t>(std::llround(v * kFixedOne));
+    const double t = std::clamp(v, -1073741824.0, 1073741824.0) * kFixedOne;
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(t + (t >= 0 ? 0.5 : -0.5)));
 }
 
 // Bilinear sample position -> first texel and the 8-bit fraction, rounded
@@ -338,9 +339,10 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
             filteredRow_[s] = j;
             auto edge = [&](int from, int to) {
                 for (int x = from; x < to; ++x) {
-                    const std::uint32_t a = texelAt(row, clampIndex(i0 + x, tw));
-                    const std::uint32_t b = texelAt(row, clampIndex(i0 + x + 1, tw));
-                    put(out + (x - bx0) * 4, pixel::bilinear(a, b, a, b, fx, 0));
+                    const std::uint8_t* a = row + clampIndex(i0 + x, tw) * 4;
+                    const std::uint8_t* b = row + clampIndex(i0 + x + 1, tw) * 4;
+                    std::uint8_t* o = out + (x - bx0) * 4;
+                    for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] * (256 - fx) + b[k] * fx + 128) >> 8);
                 }
             };
             edge(bx0, inner0);
