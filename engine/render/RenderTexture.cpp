@@ -23,7 +23,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, unsigned depthStencilFormat) {
     auto* rt = new RenderTexture();
-    if (!rt->initWithWidthAndHeight(width, height, format, depthStencilFormat)) {
+    if (!rt->initWithSize(width, height, format, depthStencilFormat)) {
         delete rt;
         return nullptr;
     }
@@ -36,7 +36,7 @@ RenderTexture::~RenderTexture() {
     safeRelease(texture_);
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat, unsigned) {
+bool RenderTexture::initWithSize(int width, int height, PixelFormat, unsigned) {
     if (width <= 0 || height <= 0) {
         engineLog("RenderTexture: size %d x %d refused", width, height);
         return false;

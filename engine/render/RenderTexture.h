@@ -31,7 +31,7 @@ public:
     static RenderTexture* create(int width, int height, PixelFormat format, unsigned depthStencilFormat = 0);
 
     ~RenderTexture() override;
-    bool initWithWidthAndHeight(int width, int height, PixelFormat format, unsigned depthStencilFormat = 0);
+    bool initWithSize(int width, int height, PixelFormat format, unsigned depthStencilFormat = 0);
 
     // Drawing with visitNode goes into the texture between begin and end.
     void begin();

@@ -182,7 +182,7 @@ public:
         tint->use();
         tint->setUniformsForBuiltins();
         tint->setUniform3f(tint->getUniformLocation("colorChange"), 0.f, 1.f, 0.f);
-        const V3F_C4B_T2F_Quad quad = getQuad();
+        const TexturedQuad quad = getQuad();
         ctx.drawTriangleStrip(&quad.tl, 4, nodeToWorld, getTexture(), tint, getBlendFunc());
         Director::getInstance().addDrawCalls(1);
     }
