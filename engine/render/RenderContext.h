@@ -45,7 +45,8 @@ public:
                            const Texture* texture, const ShaderProgram* program, const BlendFunc& blend);
     void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld, const Texture* texture,
                   const ShaderProgram* program, const BlendFunc& blend) {
-        drawTriangleStrip(&quad.tl, 4, nodeToWorld, texture, program, blend);
+        const TexturedVertex strip[4] = {quad.tl, quad.bl, quad.tr, quad.br};
+        drawTriangleStrip(strip, 4, nodeToWorld, texture, program, blend);
     }
     // A convex polygon (3 or 4 points in node space) of one premultiplied colour.
     void fillPolygon(const Vec2* points, int count, const AffineTransform& nodeToWorld, const Color4B& color,

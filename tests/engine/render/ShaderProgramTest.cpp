@@ -183,7 +183,8 @@ public:
         tint->setUniformsForBuiltins();
         tint->setUniform3f(tint->getUniformLocation("colorChange"), 0.f, 1.f, 0.f);
         const TexturedQuad quad = getQuad();
-        ctx.drawTriangleStrip(&quad.tl, 4, nodeToWorld, getTexture(), tint, getBlendFunc());
+        const TexturedVertex strip[4] = {quad.tl, quad.bl, quad.tr, quad.br};
+        ctx.drawTriangleStrip(strip, 4, nodeToWorld, getTexture(), tint, getBlendFunc());
         Director::getInstance().addDrawCalls(1);
     }
 };
