@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ protected:
             return y < 3 ? eng::Color4B(255, 0, 0, 255) : eng::Color4B(0, 0, 255, 255);
         });
         writeSparkle();
+        for (const char* key : {"Common:common_003", "Common:common_007", "Common:common_010"}) writeSounds(key);
     }
     void TearDown() override {
         eng::AutoreleasePool::current().drain();
@@ -91,6 +94,18 @@ protected:
         p->set("startParticleSize", eng::Float::create(4));
         std::filesystem::create_directories(dir.file("particles"));
         ASSERT_TRUE(eng::PropertyList::writeDictionary(p, dir.file("particles/magic3.plist")));
+    }
+    // Every file of a sound key, so that playing it reaches the audio module.
+    void writeSounds(const std::string& key) {
+        SoundTemplate::InitData();
+        const SoundTemplate* row = ConfigDataTemplate<SoundTemplate>::getData(key);
+        ASSERT_NE(row, nullptr) << key;
+        std::stringstream files(row->files);
+        std::string file;
+        while (std::getline(files, file, ':')) {
+            std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
+            std::ofstream(dir.file(file)) << "mp3";
+        }
     }
     // Content id -> count.
     void writeCounts(const std::map<std::string, int>& counts) {
@@ -134,12 +149,12 @@ protected:
 };
 
 // A step layer hosting a panel: it takes touches after the panel
-// (priority 2), keeps a log of what it hears and can run a hook inside each
-// listener call.
+// (priority 2) and keeps a log of what it hears.
 class HostLayer : public eng::Layer {
 public:
-    static HostLayer* create() {
-        auto* host = new HostLayer();
+    template <class T>
+    static T* make() {
+        auto* host = new T();
         host->init();
         host->setTouchPriority(2);
         host->setTouchEnabled(true);
