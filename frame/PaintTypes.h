@@ -1,7 +1,7 @@
 #pragma once
 
 // The colour lists and brushes of the colour panel.
-enum ColorsType {
+enum ColorsType : int {
     kColorsLipstick = 0,
     kColorsEyeShadow = 1,
     kColorsEyebrow = 2,
@@ -12,7 +12,7 @@ enum ColorsType {
 };
 
 // The pattern sets of the pattern panel.
-enum PatternType {
+enum PatternType : int {
     kPatternToenail = 0,
     kPatternNail = 1,
     kPatternHand = 2,
@@ -20,7 +20,7 @@ enum PatternType {
 
 // Where a panel's touch stands; kept on the panel's drag tool, written only
 // by the panel.
-enum DragState {
+enum DragState : int {
     kDragStateIdle = 0,
     kDragStateArmed = 1,
     kDragStateDragging = 2,
