@@ -94,7 +94,7 @@ void ColorSprite::draw(eng::RenderContext& ctx, const eng::AffineTransform& node
     program_->setUniformsForBuiltins();
     program_->setUniform3f(colorChangeLocation, designatingColor.r / 255.f, designatingColor.g / 255.f,
                            designatingColor.b / 255.f);
-    const eng::V3F_C4B_T2F_Quad quad = getQuad();
+    const eng::TexturedQuad quad = getQuad();
     ctx.drawTriangleStrip(&quad.tl, 4, nodeToWorld, texture_, program_, blend_);
     eng::Director::getInstance().addDrawCalls(1);
 }
