@@ -27,10 +27,11 @@ void makeFolders(const std::string& path) {
     std::string partial;
     std::stringstream ss(path);
     std::string piece;
-    if (!path.empty() && path[0] == '/') partial = "/";
+    if (!path.empty() && path[0] == '/') partial.push_back('/');
     while (std::getline(ss, piece, '/')) {
         if (piece.empty()) continue;
-        partial += piece + "/";
+        partial.append(piece);
+        partial.push_back('/');
         ::mkdir(partial.c_str(), 0755);
     }
 }

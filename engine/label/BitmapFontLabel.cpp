@@ -107,16 +107,16 @@ void BitmapFontLabel::draw(RenderContext& ctx, const AffineTransform& nodeToWorl
         const float th = static_cast<float>(tex->getPixelsHigh());
         const float left = g.source.origin.x / tw, right = (g.source.origin.x + w) / tw;
         const float top = g.source.origin.y / th, bottom = (g.source.origin.y + h) / th;
-        V3F_C4B_T2F_Quad q;
-        q.tl.vertices = {g.origin.x, g.origin.y + h, 0.f};
-        q.bl.vertices = {g.origin.x, g.origin.y, 0.f};
-        q.tr.vertices = {g.origin.x + w, g.origin.y + h, 0.f};
-        q.br.vertices = {g.origin.x + w, g.origin.y, 0.f};
-        q.tl.texCoords = {left, top};
-        q.bl.texCoords = {left, bottom};
-        q.tr.texCoords = {right, top};
-        q.br.texCoords = {right, bottom};
-        q.tl.colors = q.bl.colors = q.tr.colors = q.br.colors = colour;
+        TexturedQuad q;
+        q.tl.position = {g.origin.x, g.origin.y + h, 0.f};
+        q.bl.position = {g.origin.x, g.origin.y, 0.f};
+        q.tr.position = {g.origin.x + w, g.origin.y + h, 0.f};
+        q.br.position = {g.origin.x + w, g.origin.y, 0.f};
+        q.tl.texCoord = {left, top};
+        q.bl.texCoord = {left, bottom};
+        q.tr.texCoord = {right, top};
+        q.br.texCoord = {right, bottom};
+        q.tl.color = q.bl.color = q.tr.color = q.br.color = colour;
         ctx.drawQuad(q, nodeToWorld, tex, program_, blend_);
         drew = true;
     }

@@ -18,18 +18,7 @@ namespace {
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 BlendFactor factorOr(std::uint32_t value, BlendFactor fallback, bool& ok) {
-    switch (static_cast<BlendFactor>(value)) {
-        case BlendFactor::ZERO:
-        case BlendFactor::ONE:
-        case BlendFactor::SRC_COLOR:
-        case BlendFactor::ONE_MINUS_SRC_COLOR:
-        case BlendFactor::SRC_ALPHA:
-        case BlendFactor::ONE_MINUS_SRC_ALPHA:
-        case BlendFactor::DST_ALPHA:
-        case BlendFactor::ONE_MINUS_DST_ALPHA:
-        case BlendFactor::DST_COLOR:
-        case BlendFactor::ONE_MINUS_DST_COLOR: return static_cast<BlendFactor>(value);
-    }
+    if (isBlendFactor(value)) return static_cast<BlendFactor>(value);
     ok = false;
     return fallback;
 }
@@ -110,20 +99,20 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         const float rad = -p.rotation * static_cast<float>(M_PI / 180.0);
         const float c = std::cos(rad), s = std::sin(rad);
         const auto corner = [&](float x, float y) {
-            return Vertex3F{at.x + x * c - y * s, at.y + x * s + y * c, 0.f};
+            return Position3{at.x + x * c - y * s, at.y + x * s + y * c, 0.f};
         };
         const float a = std::clamp(p.color.a * opacity, 0.f, 1.f);
         const Color4B color(channel(p.color.r * a), channel(p.color.g * a), channel(p.color.b * a), channel(a));
-        V3F_C4B_T2F_Quad q;
-        q.tl.vertices = corner(-half, half);
-        q.bl.vertices = corner(-half, -half);
-        q.tr.vertices = corner(half, half);
-        q.br.vertices = corner(half, -half);
-        q.tl.texCoords = {0.f, vTop};
-        q.bl.texCoords = {0.f, vBottom};
-        q.tr.texCoords = {1.f, vTop};
-        q.br.texCoords = {1.f, vBottom};
-        q.tl.colors = q.bl.colors = q.tr.colors = q.br.colors = color;
+        TexturedQuad q;
+        q.tl.position = corner(-half, half);
+        q.bl.position = corner(-half, -half);
+        q.tr.position = corner(half, half);
+        q.br.position = corner(half, -half);
+        q.tl.texCoord = {0.f, vTop};
+        q.bl.texCoord = {0.f, vBottom};
+        q.tr.texCoord = {1.f, vTop};
+        q.br.texCoord = {1.f, vBottom};
+        q.tl.color = q.bl.color = q.tr.color = q.br.color = color;
         ctx.drawQuad(q, nodeToWorld, texture_, nullptr, blend);
     }
     ctx.endBatch();

@@ -154,6 +154,7 @@ void modulateFast(std::uint8_t* out, const std::uint8_t* in, int n, Color4B colo
 
 #endif
 
+
 }  // namespace
 
 void blendSpanReference(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
@@ -163,7 +164,7 @@ void blendSpanReference(std::uint8_t* dst, const std::uint8_t* src, int n, Blend
 void blendSpan(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
     if (n <= 0) return;
     if (func == BlendFunc::disable()) {
-        std::memmove(dst, src, static_cast<std::size_t>(n) * 4);
+        if (dst != src) copyBytes(dst, src, static_cast<std::size_t>(n) * 4);
         return;
     }
 #if defined(__SSE2__)
@@ -203,38 +204,96 @@ void fillSpan(std::uint8_t* dst, int n, Color4B color) {
     std::uint32_t v;
     const std::uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
     std::memcpy(&v, bytes, 4);
-    for (int i = 0; i < n; ++i) std::memcpy(dst + i * 4, &v, 4);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i all = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 4 <= n; i += 4) store(dst + i * 4, all);
+#endif
+    for (; i < n; ++i) std::memcpy(dst + i * 4, &v, 4);
 }
 
 void reverseSpan(std::uint8_t* out, const std::uint8_t* in, int n) {
     for (int i = 0; i < n; ++i) std::memcpy(out + i * 4, in + (n - 1 - i) * 4, 4);
 }
 
-std::uint32_t bilinearPair(const std::uint8_t* row0, const std::uint8_t* row1, unsigned fx, unsigned fy) {
+void bilinearRow(std::uint8_t* out, const std::uint8_t* row0, const std::uint8_t* row1, int n, unsigned fx,
+                 unsigned fy) {
+    int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi16(128);
-    const __m128i wx = _mm_set_epi16(static_cast<short>(fx), static_cast<short>(fx), static_cast<short>(fx),
-                                     static_cast<short>(fx), static_cast<short>(256 - fx),
-                                     static_cast<short>(256 - fx), static_cast<short>(256 - fx),
-                                     static_cast<short>(256 - fx));
-    const __m128i wy = _mm_set_epi16(static_cast<short>(fy), static_cast<short>(fy), static_cast<short>(fy),
-                                     static_cast<short>(fy), static_cast<short>(256 - fy),
-                                     static_cast<short>(256 - fy), static_cast<short>(256 - fy),
-                                     static_cast<short>(256 - fy));
-    const __m128i a = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero), wx);
-    const __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero), wx);
-    const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, _mm_srli_si128(a, 8)), round), 8);
-    const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), round), 8);
-    const __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(top, bottom), wy);
-    const __m128i out = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), round), 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
-#else
-    std::uint32_t t[4];
-    std::memcpy(t, row0, 8);
-    std::memcpy(t + 2, row1, 8);
-    return bilinear(t[0], t[1], t[2], t[3], fx, fy);
+    const __m128i wl = _mm_set1_epi16(static_cast<short>(256 - fx)), wr = _mm_set1_epi16(static_cast<short>(fx));
+    const __m128i wt = _mm_set1_epi16(static_cast<short>(256 - fy)), wb = _mm_set1_epi16(static_cast<short>(fy));
+    // The loads of texels k + 1 .. k + 4 stay inside the n + 1 texels.
+    auto horizontal = [&](const std::uint8_t* row, __m128i& lo, __m128i& hi) {
+        const __m128i left = load(row), right = load(row + 4);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(left, zero), wl),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(right, zero), wr)),
+                                          round),
+                            8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(left, zero), wl),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(right, zero), wr)),
+                                          round),
+                            8);
+    };
+    for (; k + 4 <= n; k += 4) {
+        __m128i tlo, thi, blo, bhi;
+        horizontal(row0 + k * 4, tlo, thi);
+        horizontal(row1 + k * 4, blo, bhi);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(tlo, wt), _mm_mullo_epi16(blo, wb)), round), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(thi, wt), _mm_mullo_epi16(bhi, wb)), round), 8);
+        store(out + k * 4, _mm_packus_epi16(lo, hi));
+    }
 #endif
+    for (; k < n; ++k) {
+        std::uint32_t t[4];
+        std::memcpy(t, row0 + k * 4, 8);
+        std::memcpy(t + 2, row1 + k * 4, 8);
+        const std::uint32_t v = bilinear(t[0], t[1], t[2], t[3], fx, fy);
+        std::memcpy(out + k * 4, &v, 4);
+    }
+}
+
+void lerpSpan(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w)), wb = _mm_set1_epi16(static_cast<short>(w));
+    for (; k + 4 <= n; k += 4) {
+        const __m128i x = load(a + k * 4), y = load(b + k * 4);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), wb)),
+                          round),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), wb)),
+                          round),
+            8);
+        store(out + k * 4, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (int i = k * 4; i < n * 4; ++i)
+        out[i] = static_cast<std::uint8_t>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
+}
+
+void copyBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = load(src + i), b = load(src + i + 16), c = load(src + i + 32), d = load(src + i + 48);
+        store(dst + i, a);
+        store(dst + i + 16, b);
+        store(dst + i + 32, c);
+        store(dst + i + 48, d);
+    }
+    for (; i + 16 <= n; i += 16) store(dst + i, load(src + i));
+#endif
+    for (; i < n; ++i) dst[i] = src[i];
 }
 
 }  // namespace eng::pixel

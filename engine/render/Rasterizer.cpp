@@ -90,15 +90,29 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     }
 
     std::int64_t minY = ys[0], maxY = ys[0];
+    fixedLo_ = clip.x0;
+    fixedHi_ = clip.x1 - 1;
     for (int i = 0; i < m; ++i) {
         const int j = (i + 1) % m;
         Edge e{xs[i], ys[i], xs[j] - xs[i], ys[j] - ys[i], 0};
         const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
         e.bias = topLeft ? 0 : -1;
-        edges_[edgeCount_++] = e;
         minY = std::min(minY, ys[i]);
         maxY = std::max(maxY, ys[i]);
+        if (e.dx == 0) {
+            // -dy * px + dy * x0 + bias >= 0 for every row.
+            const std::int64_t k = e.dy * e.x0 + e.bias;
+            const std::int64_t a = e.dy < 0 ? -e.dy : e.dy;
+            if (e.dy < 0) {
+                fixedLo_ = std::max(fixedLo_, ceilDiv(-k - 128 * a, 256 * a));
+            } else {
+                fixedHi_ = std::min(fixedHi_, floorDiv(k - 128 * a, 256 * a));
+            }
+            continue;
+        }
+        edges_[edgeCount_++] = e;
     }
+    if (fixedLo_ > fixedHi_) return false;
     // Rows whose centre (256 r + 128) lies within [minY, maxY].
     const std::int64_t first = ceilDiv(minY - 128, 256);
     const std::int64_t last = floorDiv(maxY - 128, 256);
@@ -109,8 +123,8 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
 
 bool ConvexRasterizer::span(int y, int& x0, int& x1) const {
     const std::int64_t cy = static_cast<std::int64_t>(y) * 256 + 128;
-    std::int64_t lo = clip_.x0;
-    std::int64_t hi = clip_.x1 - 1;
+    std::int64_t lo = fixedLo_;
+    std::int64_t hi = fixedHi_;
     for (int i = 0; i < edgeCount_; ++i) {
         const Edge& e = edges_[i];
         // Edge function at centre px: -dy * px + k, inside when >= -bias.

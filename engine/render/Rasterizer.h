@@ -35,6 +35,8 @@ private:
     };
     Edge edges_[kMaxVertices];
     int edgeCount_ = 0;
+    // Vertical edges bound every row alike; they are folded in once.
+    std::int64_t fixedLo_ = 0, fixedHi_ = 0;
     int firstRow_ = 0;
     int lastRow_ = -1;
     PixelRect clip_;

@@ -41,11 +41,12 @@ public:
 
     // Vertices in node space as a triangle strip (triangle i is vertices i,
     // i + 1, i + 2). Without a texture the vertex colours are drawn.
-    void drawTriangleStrip(const V3F_C4B_T2F* vertices, int count, const AffineTransform& nodeToWorld,
+    void drawTriangleStrip(const TexturedVertex* vertices, int count, const AffineTransform& nodeToWorld,
                            const Texture* texture, const ShaderProgram* program, const BlendFunc& blend);
-    void drawQuad(const V3F_C4B_T2F_Quad& quad, const AffineTransform& nodeToWorld, const Texture* texture,
+    void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld, const Texture* texture,
                   const ShaderProgram* program, const BlendFunc& blend) {
-        drawTriangleStrip(&quad.tl, 4, nodeToWorld, texture, program, blend);
+        const TexturedVertex strip[4] = {quad.tl, quad.bl, quad.tr, quad.br};
+        drawTriangleStrip(strip, 4, nodeToWorld, texture, program, blend);
     }
     // A convex polygon (3 or 4 points in node space) of one premultiplied colour.
     void fillPolygon(const Vec2* points, int count, const AffineTransform& nodeToWorld, const Color4B& color,
@@ -68,14 +69,40 @@ private:
         double c0[4], cx[4], cy[4];
     };
 
+    // How a textured draw turns sampled spans into target pixels.
+    struct Shading {
+        const ShaderProgram* program;
+        BlendFunc blend;
+        Color4B color;
+        const ColorPlane* varying;
+        bool custom;  // a program other than texture times vertex colour
+        bool plain;   // nothing to do to the texels before blending
+    };
+    struct TexelSource {
+        const std::uint8_t* texels;
+        int width, height;
+        std::size_t stride;
+        const std::uint8_t* row(int y) const { return texels + static_cast<std::size_t>(y) * stride; }
+    };
+
     Affine toPixels(const AffineTransform& nodeToWorld) const;
     static Vec2 apply(const Affine& m, float x, float y);
+    void drawSolid(const Vec2* pixelPoints, int n, Color4B color, const ColorPlane* varying, const BlendFunc& blend);
+    void drawTriangle(const TexturedVertex* v0, const TexturedVertex* v1, const TexturedVertex* v2, const Affine& m,
+                      const Texture* texture, const ShaderProgram* program, const BlendFunc& blend);
     void drawTextured(const Vec2* pixelPoints, int n, const Mapping& map, const Texture& texture,
                       const ShaderProgram* program, const BlendFunc& blend, Color4B color,
                       const ColorPlane* varying);
-    void drawSolid(const Vec2* pixelPoints, int n, Color4B color, const ColorPlane* varying, const BlendFunc& blend);
-    void drawTriangle(const V3F_C4B_T2F* v0, const V3F_C4B_T2F* v1, const V3F_C4B_T2F* v2, const Affine& m,
-                      const Texture* texture, const ShaderProgram* program, const BlendFunc& blend);
+    // The sampling paths, fastest first; each draws every span of the raster.
+    bool drawWholeTexels(const ConvexRasterizer& raster, const Mapping& map, const TexelSource& tex,
+                         const Shading& shading);
+    void drawTranslated(const ConvexRasterizer& raster, const PixelRect& columns, const Mapping& map,
+                        const TexelSource& tex, const Shading& shading);
+    void drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const Mapping& map,
+                         const TexelSource& tex, const Shading& shading, bool linear);
+    void drawGeneral(const ConvexRasterizer& raster, const Mapping& map, const TexelSource& tex,
+                     const Shading& shading, bool linear);
+    void finishSpan(const Shading& shading, int y, int x0, int count, const std::uint8_t* src);
 
     Surface target_;
     AffineTransform designToPixel_;
@@ -83,6 +110,8 @@ private:
     int batchDepth_ = 0;
     std::vector<std::uint8_t> sampled_;
     std::vector<std::uint8_t> shaded_;
+    std::vector<std::uint8_t> filtered_[2];  // texture rows after the horizontal pass
+    int filteredRow_[2] = {-1, -1};
     std::vector<Color4B> colors_;
     std::vector<int> columnIndex_;
     std::vector<std::uint8_t> columnFraction_;

@@ -23,7 +23,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, unsigned depthStencilFormat) {
     auto* rt = new RenderTexture();
-    if (!rt->initWithWidthAndHeight(width, height, format, depthStencilFormat)) {
+    if (!rt->initWithSize(width, height, format, depthStencilFormat)) {
         delete rt;
         return nullptr;
     }
@@ -36,7 +36,7 @@ RenderTexture::~RenderTexture() {
     safeRelease(texture_);
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat, unsigned) {
+bool RenderTexture::initWithSize(int width, int height, PixelFormat, unsigned) {
     if (width <= 0 || height <= 0) {
         engineLog("RenderTexture: size %d x %d refused", width, height);
         return false;
@@ -51,6 +51,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat, u
     sprite_ = new Sprite();
     sprite_->initWithTexture(texture_);
     sprite_->setFlipY(true);
+    context_ = std::make_unique<RenderContext>(texture_->getSurface(), AffineTransform::identity());
     return true;
 }
 
@@ -88,8 +89,7 @@ void RenderTexture::visitNode(Node* node) {
         engineLog("RenderTexture::visitNode outside begin and end; nothing drawn");
         return;
     }
-    RenderContext ctx(texture_->getSurface(), AffineTransform::identity());
-    node->visit(ctx, AffineTransform::identity());
+    node->visit(*context_, AffineTransform::identity());
 }
 
 Image* RenderTexture::newImage() const {

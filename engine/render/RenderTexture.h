@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -8,6 +9,7 @@
 namespace eng {
 
 class Image;
+class RenderContext;
 class Sprite;
 class Texture;
 
@@ -29,7 +31,7 @@ public:
     static RenderTexture* create(int width, int height, PixelFormat format, unsigned depthStencilFormat = 0);
 
     ~RenderTexture() override;
-    bool initWithWidthAndHeight(int width, int height, PixelFormat format, unsigned depthStencilFormat = 0);
+    bool initWithSize(int width, int height, PixelFormat format, unsigned depthStencilFormat = 0);
 
     // Drawing with visitNode goes into the texture between begin and end.
     void begin();
@@ -62,6 +64,7 @@ public:
 private:
     Texture* texture_ = nullptr;
     Sprite* sprite_ = nullptr;
+    std::unique_ptr<RenderContext> context_;  // kept for its scratch buffers
     int begun_ = 0;
 };
 

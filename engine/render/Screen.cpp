@@ -11,6 +11,12 @@
 
 namespace eng {
 
+namespace {
+bool same(const AffineTransform& x, const AffineTransform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+}  // namespace
+
 Screen& Screen::getInstance() {
     static Screen screen;
     return screen;
@@ -33,17 +39,22 @@ void Screen::drawFrame(Scene* scene, const Color4B& overlay, const View& view) {
     const int w = static_cast<int>(view.getFrameSize().width);
     const int h = static_cast<int>(view.getFrameSize().height);
     if (w <= 0 || h <= 0) return;
-    if (!image_ || image_->getWidth() != w || image_->getHeight() != h) {
-        safeRelease(image_);
-        image_ = new Image();
-        image_->initWithSize(w, h);
-    }
-    const Surface surface{image_->getData(), w, h, static_cast<std::ptrdiff_t>(w) * 4};
     // Design points to frame pixels with row 0 at the top.
     const Rect& viewport = view.getViewport();
     const AffineTransform toPixels{view.getScaleX(), 0.f, 0.f, -view.getScaleY(), viewport.origin.x,
                                    static_cast<float>(h) - viewport.origin.y};
-    RenderContext ctx(surface, toPixels);
+    if (!image_ || image_->getWidth() != w || image_->getHeight() != h) {
+        safeRelease(image_);
+        image_ = new Image();
+        image_->initWithSize(w, h);
+        context_.reset();
+    }
+    if (!context_ || !same(context_->getDesignToPixel(), toPixels)) {
+        const Surface surface{image_->getData(), w, h, static_cast<std::ptrdiff_t>(w) * 4};
+        context_ = std::make_unique<RenderContext>(surface, toPixels);
+    }
+    RenderContext& ctx = *context_;
+    ctx.setClipRect(PixelRect{0, 0, w, h});
     ctx.clear(Color4B(0, 0, 0, 255));
     const float top = static_cast<float>(h) - viewport.getMaxY();
     ctx.setClipRect(PixelRect{static_cast<int>(std::floor(viewport.getMinX())), static_cast<int>(std::floor(top)),

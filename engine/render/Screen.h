@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -7,6 +8,7 @@
 namespace eng {
 
 class Image;
+class RenderContext;
 class Scene;
 class View;
 
@@ -32,6 +34,7 @@ private:
     Screen() = default;
     ~Screen();
     Image* image_ = nullptr;
+    std::unique_ptr<RenderContext> context_;
 };
 
 }  // namespace eng

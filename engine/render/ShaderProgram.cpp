@@ -10,6 +10,7 @@
 namespace eng {
 
 const char* const ShaderProgram::kPositionTextureColorVert = R"(
+uniform mat4 u_mvpMatrix;
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -22,7 +23,7 @@ varying vec2 v_texCoord;
 #endif
 void main()
 {
-    gl_Position = CC_MVPMatrix * a_position;
+    gl_Position = u_mvpMatrix * a_position;
     v_fragmentColor = a_color;
     v_texCoord = a_texCoord;
 }

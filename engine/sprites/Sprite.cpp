@@ -96,13 +96,13 @@ Color4B Sprite::getVertexColor() const {
                    static_cast<std::uint8_t>((color_.b * o + 127) / 255), opacity_);
 }
 
-V3F_C4B_T2F_Quad Sprite::getQuad() const {
-    V3F_C4B_T2F_Quad q;
+TexturedQuad Sprite::getQuad() const {
+    TexturedQuad q;
     const float w = rect_.size.width, h = rect_.size.height;
-    q.tl.vertices = {0.f, h, 0.f};
-    q.bl.vertices = {0.f, 0.f, 0.f};
-    q.tr.vertices = {w, h, 0.f};
-    q.br.vertices = {w, 0.f, 0.f};
+    q.tl.position = {0.f, h, 0.f};
+    q.bl.position = {0.f, 0.f, 0.f};
+    q.tr.position = {w, h, 0.f};
+    q.br.position = {w, 0.f, 0.f};
     float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
     if (texture_) {
         const float tw = static_cast<float>(texture_->getPixelsWide());
@@ -114,12 +114,12 @@ V3F_C4B_T2F_Quad Sprite::getQuad() const {
     }
     if (flipX_) std::swap(left, right);
     if (flipY_) std::swap(top, bottom);
-    q.tl.texCoords = {left, top};
-    q.bl.texCoords = {left, bottom};
-    q.tr.texCoords = {right, top};
-    q.br.texCoords = {right, bottom};
+    q.tl.texCoord = {left, top};
+    q.bl.texCoord = {left, bottom};
+    q.tr.texCoord = {right, top};
+    q.br.texCoord = {right, bottom};
     const Color4B c = getVertexColor();
-    q.tl.colors = q.bl.colors = q.tr.colors = q.br.colors = c;
+    q.tl.color = q.bl.color = q.tr.color = q.br.color = c;
     return q;
 }
 

@@ -52,7 +52,7 @@ public:
     ShaderProgram* getShaderProgram() const { return program_; }
 
     // The four vertices in node space with texture coordinates and colour.
-    V3F_C4B_T2F_Quad getQuad() const;
+    TexturedQuad getQuad() const;
     Color4B getVertexColor() const;
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;

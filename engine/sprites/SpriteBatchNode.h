@@ -12,7 +12,7 @@ class Texture;
 // showing the batch's texture may be added; the capacity grows as needed.
 class SpriteBatchNode : public Node {
 public:
-    static constexpr unsigned kDefaultCapacity = 29;
+    static constexpr unsigned kDefaultCapacity = 32;
 
     // Null when the picture cannot be loaded.
     static SpriteBatchNode* create(const std::string& fileName, unsigned capacity = kDefaultCapacity);

@@ -94,7 +94,7 @@ TEST(Blend, FastKernelsMatchTheReferenceOnRandomSpans) {
                                {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
                                {BlendFactor::DST_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}};
     Bytes bytes(7);
-    for (int n : {1, 3, 4, 5, 37, 256}) {
+    for (int n : {1, 3, 4, 5, 8, 9, 37, 256}) {
         std::vector<std::uint8_t> s(n * 4), d(n * 4);
         for (int i = 0; i < n; ++i) {
             // Runs of opaque, transparent and mixed pixels reach every branch.

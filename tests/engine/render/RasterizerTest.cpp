@@ -99,24 +99,24 @@ TEST(Rasterizer, StripsOfTrianglesAndVaryingColours) {
     // interpolated where they differ.
     CoverageGrid grid(12, 4);
     RenderContext ctx(grid.surface(), AffineTransform::identity());
-    V3F_C4B_T2F v[6];
+    TexturedVertex v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i].vertices = {static_cast<float>((i / 2) * 4), i % 2 ? 4.f : 0.f, 0.f};
-        v[i].colors = Color4B(1, 1, 1, 1);
+        v[i].position = {static_cast<float>((i / 2) * 4), i % 2 ? 4.f : 0.f, 0.f};
+        v[i].color = Color4B(1, 1, 1, 1);
     }
-    v[4].vertices.x = v[5].vertices.x = 12.f;
+    v[4].position.x = v[5].position.x = 12.f;
     ctx.drawTriangleStrip(v, 6, AffineTransform::identity(), nullptr, nullptr, kAdd);
     EXPECT_EQ(grid.total(), 12 * 4);
 
     CoverageGrid ramp(11, 1);
     RenderContext ctx2(ramp.surface(), AffineTransform::identity());
-    V3F_C4B_T2F q[4];
-    q[0].vertices = {0, 0, 0};
-    q[1].vertices = {0, 1, 0};
-    q[2].vertices = {11, 0, 0};
-    q[3].vertices = {11, 1, 0};
-    q[0].colors = q[1].colors = Color4B(0, 0, 0, 0);
-    q[2].colors = q[3].colors = Color4B(220, 220, 220, 220);
+    TexturedVertex q[4];
+    q[0].position = {0, 0, 0};
+    q[1].position = {0, 1, 0};
+    q[2].position = {11, 0, 0};
+    q[3].position = {11, 1, 0};
+    q[0].color = q[1].color = Color4B(0, 0, 0, 0);
+    q[2].color = q[3].color = Color4B(220, 220, 220, 220);
     ctx2.drawTriangleStrip(q, 4, AffineTransform::identity(), nullptr, nullptr, BlendFunc::disable());
     for (int x = 0; x < 11; ++x) EXPECT_EQ(ramp.at(x, 0), 20 * x + 10) << x;
 }

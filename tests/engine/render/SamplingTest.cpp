@@ -131,6 +131,9 @@ TEST_F(SamplingTest, RotatedAndScaledSpritesMatchAReference) {
         {0.f, 2.25f, 3.f, {30.2f, 33.9f}, true, false},    {0.f, 0.6f, 0.45f, {20.5f, 20.5f}, true, false},
         {45.f, 1.f, 1.f, {25.f, 25.f}, true, false},       {12.f, 3.f, 2.f, {33.3f, 31.1f}, false, false},
         {0.f, -1.f, 1.f, {20.3f, 21.6f}, true, false},
+        // Unscaled at fractional offsets, also hanging over the target's edge.
+        {0.f, 1.f, 1.f, {20.3f, 21.6f}, true, false},      {0.f, 1.f, -1.f, {30.75f, 40.125f}, true, true},
+        {0.f, 1.f, 1.f, {3.4f, 62.2f}, true, false},
     };
     for (const Case& c : cases) {
         if (c.linear) {
@@ -205,4 +208,32 @@ TEST_F(SamplingTest, VertexColourScalesRgbByColourAndAllChannelsByOpacity) {
     draw(rt, s);
     // vertex colour (128, 64, 0, 128); texel * colour / 255 rounded
     EXPECT_EQ(rtPixel(*rt, 0, 0), Color4B(100, 25, 0, 100));
+}
+
+TEST_F(SamplingTest, SpritesHangingOverTheEdgesAreClipped) {
+    Texture* t = randomTexture(8, 6, 2);
+    const Vec2 places[] = {{0, 0}, {-3, 2}, {12, 9}, {11.5f, -1.5f}, {2.3f, 8.7f}, {-3.9f, -2.9f}, {40, 40}, {-40, 3}};
+    for (float rotation : {0.f, 33.f}) {
+        for (const Vec2& at : places) {
+            RenderTexture* rt = RenderTexture::create(12, 9);
+            Sprite* s = Sprite::createWithTexture(t);
+            s->setPosition(at);
+            s->setRotation(rotation);
+            s->setBlendFunc(BlendFunc::disable());
+            draw(rt, s);
+            const AffineTransform toNode = s->nodeToParentTransform().inverse();
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const Vec2 p = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
+                    const bool inside = p.x > 0.01f && p.x < 7.99f && p.y > 0.01f && p.y < 5.99f;
+                    const bool outside = p.x < -0.01f || p.x > 8.01f || p.y < -0.01f || p.y > 6.01f;
+                    if (outside) {
+                        ASSERT_EQ(rtPixel(*rt, x, y), Color4B()) << at.x << "," << at.y;
+                    }
+                    if (inside && rotation == 0.f && at.x == std::floor(at.x)) {
+                        ASSERT_EQ(rtPixel(*rt, x, y), texel(*t, static_cast<int>(p.x), 5 - static_cast<int>(p.y)));
+                    }
+                }
+        }
+    }
 }

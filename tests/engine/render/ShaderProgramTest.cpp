@@ -182,8 +182,9 @@ public:
         tint->use();
         tint->setUniformsForBuiltins();
         tint->setUniform3f(tint->getUniformLocation("colorChange"), 0.f, 1.f, 0.f);
-        const V3F_C4B_T2F_Quad quad = getQuad();
-        ctx.drawTriangleStrip(&quad.tl, 4, nodeToWorld, getTexture(), tint, getBlendFunc());
+        const TexturedQuad quad = getQuad();
+        const TexturedVertex strip[4] = {quad.tl, quad.bl, quad.tr, quad.br};
+        ctx.drawTriangleStrip(strip, 4, nodeToWorld, getTexture(), tint, getBlendFunc());
         Director::getInstance().addDrawCalls(1);
     }
 };

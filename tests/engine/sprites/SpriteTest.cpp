@@ -48,14 +48,14 @@ TEST_F(SpriteTest, QuadCarriesTheRectangleFlipsAndVertexColour) {
     s->setFlipX(true);
     s->setColor(Color3B(255, 0, 100));
     s->setOpacity(51);
-    const V3F_C4B_T2F_Quad q = s->getQuad();
-    EXPECT_FLOAT_EQ(q.tr.vertices.x, 4.f);
-    EXPECT_FLOAT_EQ(q.tl.vertices.y, 6.f);
-    EXPECT_FLOAT_EQ(q.tl.texCoords.u, 0.6f);  // flipped: the left edge shows the rectangle's right
-    EXPECT_FLOAT_EQ(q.tr.texCoords.u, 0.2f);
-    EXPECT_FLOAT_EQ(q.tl.texCoords.v, 1.f / 8.f);
-    EXPECT_FLOAT_EQ(q.bl.texCoords.v, 7.f / 8.f);
-    EXPECT_EQ(q.br.colors, Color4B(51, 0, 20, 51));
+    const TexturedQuad q = s->getQuad();
+    EXPECT_FLOAT_EQ(q.tr.position.x, 4.f);
+    EXPECT_FLOAT_EQ(q.tl.position.y, 6.f);
+    EXPECT_FLOAT_EQ(q.tl.texCoord.u, 0.6f);  // flipped: the left edge shows the rectangle's right
+    EXPECT_FLOAT_EQ(q.tr.texCoord.u, 0.2f);
+    EXPECT_FLOAT_EQ(q.tl.texCoord.v, 1.f / 8.f);
+    EXPECT_FLOAT_EQ(q.bl.texCoord.v, 7.f / 8.f);
+    EXPECT_EQ(q.br.color, Color4B(51, 0, 20, 51));
 }
 
 TEST_F(SpriteTest, TextureRectangleSelectsTexels) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/base/Color.h"
+
+// Fixed-point helpers shared by the rasterizer's drawing paths; engine-internal.
+namespace eng::texel {
+
+constexpr double kFixedOne = 4294967296.0;  // texel coordinates in 32.32 fixed point
+constexpr std::uint64_t kHalfFraction = std::uint64_t(1) << 23;
+
+// Rounds half away from zero, like llround, without the library call.
+inline std::uint64_t toFixed(double v) {
+    const double t = std::clamp(v, -1073741824.0, 1073741824.0) * kFixedOne;
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(t + (t >= 0 ? 0.5 : -0.5)));
+}
+
+// Bilinear sample position -> first texel and the 8-bit fraction, rounded
+// to the nearest 1/256.
+inline void splitLinear(std::uint64_t s, int& index, unsigned& fraction) {
+    const auto r = static_cast<std::int64_t>(s + kHalfFraction);
+    index = static_cast<int>(r >> 32);
+    fraction = static_cast<unsigned>((r >> 24) & 0xFF);
+}
+
+inline int floorIndex(std::uint64_t s) { return static_cast<int>(static_cast<std::int64_t>(s) >> 32); }
+
+inline int clampIndex(int v, int size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }
+
+inline std::uint32_t load(const std::uint8_t* row, int x) {
+    std::uint32_t t;
+    std::memcpy(&t, row + x * 4, 4);
+    return t;
+}
+
+inline void put(std::uint8_t* out, std::uint32_t v) { std::memcpy(out, &v, 4); }
+
+// Vertex colours of a span from their planes, rounded to bytes.
+inline void spanColors(Color4B* out, int y, int x0, int n, const double* c0, const double* cx, const double* cy) {
+    const double py = y + 0.5;
+    for (int i = 0; i < n; ++i) {
+        const double px = x0 + i + 0.5;
+        std::uint8_t bytes[4];
+        for (int k = 0; k < 4; ++k) {
+            const double value = c0[k] + cx[k] * px + cy[k] * py;
+            bytes[k] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+        }
+        out[i] = Color4B(bytes[0], bytes[1], bytes[2], bytes[3]);
+    }
+}
+
+}  // namespace eng::texel

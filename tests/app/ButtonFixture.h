@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/MenuItemSpritePem.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/Texture.h"
+#include "support/RenderFixtures.h"
+
+// A running scene at 60 ticks a second without drawing, a fixed time of day
+// that every test moves well past the previous test's taps, and the audio
+// module's call log to see the button sound.
+class ButtonFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    void SetUp() override {
+        auto& d = eng::Director::getInstance();
+        d.reset();
+        d.setDrawingEnabled(false);
+        scene = eng::Scene::create();
+        d.runWithScene(scene);
+        d.tick(0.f);
+        // The last activation time is shared by the whole run; start far
+        // enough after it for the first tap to count.
+        eng::Clock::setFixed({nextStart(), 0});
+        eng::AudioEngine::getInstance().reset();
+        // The audio wrapper plays only sound files it can find.
+        std::filesystem::create_directories(folder.file("sound"));
+        std::ofstream(folder.file("sound/button.mp3")) << "mp3";
+        eng::FileUtils::getInstance().setResourceRoot(folder.path());
+        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setLogSink({});
+        eng::AudioEngine::getInstance().reset();
+        eng::FileUtils::getInstance().reset();
+        eng::Clock::setSource({});
+        eng::Director::getInstance().reset();
+        eng::Director::getInstance().setDrawingEnabled(true);
+    }
+
+    static std::int64_t nextStart() {
+        static std::int64_t start = 1'700'000'000;
+        start += 1000;
+        return start;
+    }
+
+    // A 40 x 20 picture with one child picture.
+    static eng::Sprite* picture() {
+        eng::Texture* texture = eng::Texture::createWithSize(40, 20);
+        eng::Sprite* s = eng::Sprite::createWithTexture(texture);
+        s->addChild(eng::Sprite::createWithTexture(texture));
+        return s;
+    }
+
+    static void ticks(int n) {
+        for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(kFrame);
+    }
+
+    static int buttonSounds() {
+        const auto& calls = eng::AudioEngine::getInstance().getCallLog();
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+            return c.rfind("playEffect sound/button.mp3", 0) == 0;
+        }));
+    }
+
+    fixtures::TempDir folder;
+    eng::Scene* scene = nullptr;
+    std::vector<std::string> log;
+};
+
+// Counts the calls of its handler.
+class Pressed : public eng::Ref {
+public:
+    void onPress(eng::Ref* sender) { senders.push_back(sender); }
+    std::vector<eng::Ref*> senders;
+};
