@@ -152,7 +152,7 @@ protected:
     static float inches(float in) { return in * eng::Device::getDPI(); }
 
     static int played(const std::string& soundFile) {
-        const std::string prefix = "playEffect sound/" + soundFile + " ";
+        const std::string prefix = "playEffect sound/" + soundFile + ".mp3 ";
         const auto& calls = eng::AudioEngine::getInstance().getCallLog();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                                [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
@@ -177,7 +177,7 @@ protected:
     std::vector<std::string> log;
 
 private:
-    static constexpr const char* kSounds[] = {"bg_homepage", "button01", "button", "welcome_001", "common_008",
+    static constexpr const char* kSounds[] = {"bg_homepage", "button01", "button", "welcome_001", "common_011",
                                               "camera",      "close",    "popup"};
 
     static void settleAudio() {

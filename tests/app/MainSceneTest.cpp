@@ -1,0 +1,444 @@
+#include "HubFixture.h"
+
+#include <cfloat>
+
+#include "engine/label/BitmapFontLabel.h"
+#include "engine/menu/Menu.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scroll/DragDistance.h"
+#include "engine/sprites/Sprite.h"
+#include "frame/HeartDataHander.h"
+#include "frame/RepairSprite.h"
+
+namespace {
+
+using Hub = HubTest;
+
+RepairSprite* decoration(MainScene* hub, int slot) {
+    for (eng::Node* c : hub->getRoomNode()->getChildren()) {
+        auto* s = dynamic_cast<RepairSprite*>(c);
+        if (s && s->getCurRepairIdx() == slot) return s;
+    }
+    return nullptr;
+}
+
+TEST_F(Hub, TheRoomStandsEdgeToEdgeWithEveryStationAndDecoration) {
+    MainScene* hub = start();
+    ASSERT_NE(hub, nullptr);
+    eng::Node* room = hub->getRoomNode();
+    EXPECT_FLOAT_EQ(hub->getMinRoomX(), kMinX);
+    EXPECT_FLOAT_EQ(hub->getMaxRoomX(), kMaxX);
+    EXPECT_FLOAT_EQ(hub->restingMinX(), kMinX + 25);
+    EXPECT_FLOAT_EQ(hub->restingMaxX(), kMaxX - 25);
+
+    std::vector<float> backgrounds;
+    int stations = 0, decorations = 0;
+    eng::ParticleSystem* sparkle = nullptr;
+    for (eng::Node* c : room->getChildren()) {
+        if (c->getZOrder() <= 2) backgrounds.push_back(c->getPositionX());
+        stations += dynamic_cast<MiniGameNode*>(c) ? 1 : 0;
+        decorations += dynamic_cast<RepairSprite*>(c) ? 1 : 0;
+        if (auto* p = dynamic_cast<eng::ParticleSystem*>(c)) sparkle = p;
+    }
+    EXPECT_EQ(backgrounds, (std::vector<float>{0.f, -800.f, 800.f}));
+    EXPECT_EQ(stations, 10);
+    EXPECT_EQ(decorations, 26);
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_EQ(sparkle->getZOrder(), 677);
+    EXPECT_TRUE(nearPoint(sparkle->getPosition(), eng::Vec2(978, 258)));
+    EXPECT_EQ(decoration(hub, 0)->getZOrder(), 888);
+    EXPECT_EQ(station(hub, 0)->getZOrder(), 878);
+}
+
+TEST_F(Hub, TheCountersAndTheShopButtonStandUnderTheTopEdge) {
+    eng::UserDefault::getInstance().setIntegerForKey(HeartDataHander::kHeartKey, 37);
+    MainScene* hub = start();
+    EXPECT_TRUE(nearPoint(hub->getHeartFrame()->getPosition(), eng::Vec2(384, 1152 - 35)));
+    EXPECT_EQ(hub->getHeartFrame()->getZOrder(), MainScene::kHeartFrameZOrder);
+    EXPECT_EQ(hub->getHeartCountLabel()->getString(), "37");
+    EXPECT_TRUE(nearPoint(hub->getHeartCountLabel()->getPosition(), eng::Vec2(90 + 12, 35 - 4)));
+    ASSERT_EQ(hub->getHeartStoreMenu()->getChildrenCount(), 1u);
+    EXPECT_TRUE(nearPoint(hub->getHeartStoreMenu()->getChildren()[0]->getPosition(),
+                          eng::Vec2(768 - 55 - 25, 1152 - 50 - 25)));
+    EXPECT_EQ(hub->getHeartStoreMenu()->getZOrder(), MainScene::kHeartStoreZOrder);
+
+    HeartDataHander::addHeartNums(1);
+    hub->refreshValueWhenCallBought();
+    EXPECT_EQ(hub->getHeartCountLabel()->getString(), "38");
+}
+
+TEST_F(Hub, TheFirstVisitPansFromTheLeftEndAndOnlyThenTakesTouches) {
+    eng::Scene* scene = MainScene::scene();
+    MainScene* hub = hubOf(scene);
+    eng::Node* room = hub->getRoomNode();
+    EXPECT_TRUE(nearPoint(room->getPosition(), eng::Vec2(kMaxX, kCentreY)));
+    eng::Director::getInstance().runWithScene(scene);
+    seconds(1.5);
+    EXPECT_FALSE(hub->isTouchEnabled());
+    // Within a frame's travel of half way.
+    EXPECT_NEAR(room->getPositionX(), (kMaxX + kMinX + 25) / 2, 8.f);
+    seconds(1.6);
+    EXPECT_TRUE(hub->isTouchEnabled());
+    EXPECT_TRUE(touches().hasDelegate(hub));
+    EXPECT_EQ(hub->getTouchPriority(), MainScene::kTouchPriority);
+    EXPECT_TRUE(nearPoint(room->getPosition(), eng::Vec2(kMinX + 25, kCentreY)));
+}
+
+TEST_F(Hub, AfterSixTenthsTheBackKeyTheBannerAndTheWelcome) {
+    MainScene* hub = start();
+    seconds(0.55);
+    EXPECT_FALSE(hub->isBackKeyEnabled());
+    EXPECT_FALSE(JNICommon::isBannerShown());
+    EXPECT_EQ(played("welcome_001"), 0);
+    seconds(0.1);
+    EXPECT_TRUE(hub->isBackKeyEnabled());
+    EXPECT_TRUE(JNICommon::isBannerShown());
+    EXPECT_EQ(played("welcome_001"), 1);
+    EXPECT_NE(eng::AudioEngine::getInstance().getMusicPath().find("bg_homepage.mp3"), std::string::npos);
+    EXPECT_TRUE(eng::AudioEngine::getInstance().isBackgroundMusicPlaying());
+}
+
+TEST_F(Hub, AReturnPutsTheRoomWhereItWasAndTakesTouchesAtOnce) {
+    MainScene::setSavedRoomPosition(eng::Vec2(200, kCentreY));
+    MainScene* hub = start();
+    EXPECT_TRUE(nearPoint(hub->getRoomNode()->getPosition(), eng::Vec2(200, kCentreY)));
+    EXPECT_TRUE(hub->isTouchEnabled());
+    EXPECT_EQ(hub->getRoomNode()->numberOfRunningActions(), 0u);
+}
+
+TEST_F(Hub, AHorizontalDragFollowsTheFingerIntoTheRubberBandAndSnapsBack) {
+    MainScene* hub = startSettled();
+    eng::Node* room = hub->getRoomNode();
+    const float x0 = room->getPositionX();
+    down({100, 100});
+    move({110, 100});
+    EXPECT_NEAR(room->getPositionX(), x0 + 10 / 1.755f, 1e-3);
+    EXPECT_NEAR(hub->getFlingSpeed(), 10 / 1.35f, 1e-4);
+    // Far to the left: the room's right end shows, held at the drag range.
+    for (int i = 0; i < 20; ++i) move({110.f - 20.f * (i + 1), 100});
+    EXPECT_FLOAT_EQ(room->getPositionX(), kMinX);
+    up({-290, 100});
+    EXPECT_FLOAT_EQ(hub->getFlingSpeed(), 0.f);
+    seconds(0.15);
+    EXPECT_GT(room->getPositionX(), kMinX);
+    seconds(0.2);
+    EXPECT_FLOAT_EQ(room->getPositionX(), kMinX + 25);
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(room->getPositionX(), kMinX + 25);
+}
+
+TEST_F(Hub, ALiftedFlingCoastsWithEveryFrameKeepingNineTenths) {
+    MainScene::setSavedRoomPosition(eng::Vec2(300, kCentreY));
+    MainScene* hub = start();
+    eng::Node* room = hub->getRoomNode();
+    hub->setFlingSpeed(10.f);
+    std::vector<float> steps;
+    float x = room->getPositionX();
+    for (int i = 0; i < 40; ++i) {
+        ticks(1);
+        if (room->getPositionX() != x) steps.push_back(room->getPositionX() - x);
+        x = room->getPositionX();
+    }
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_NEAR(steps[0], 7.2f, 1e-4);
+    EXPECT_NEAR(steps[1], 6.48f, 1e-4);
+    EXPECT_NEAR(steps[2], 5.832f, 1e-4);
+    // 10 * 0.9^n falls to 1 or less after 22 frames.
+    EXPECT_EQ(steps.size(), 22u);
+    EXPECT_LE(std::abs(hub->getFlingSpeed()), 1.f);
+    // The step's length does not matter, only the frame.
+    hub->setFlingSpeed(10.f);
+    const float before = room->getPositionX();
+    eng::Director::getInstance().tick(0.5f);
+    EXPECT_NEAR(room->getPositionX() - before, 7.2f, 1e-4);
+}
+
+TEST_F(Hub, CoastingStopsAtTheRestingRange) {
+    MainScene::setSavedRoomPosition(eng::Vec2(kMaxX - 30, kCentreY));
+    MainScene* hub = start();
+    hub->setFlingSpeed(40.f);
+    seconds(1);
+    EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), kMaxX - 25);
+}
+
+TEST_F(Hub, FlingRulesOfTheMovesAndTheLift) {
+    struct Case {
+        const char* what;
+        std::vector<eng::Vec2> moves;  // deltas
+        double restBeforeLift;
+        bool coasts;
+    } cases[] = {
+        {"a quick flick coasts", {{12, 0}, {20, 2}}, 0.0, true},
+        {"a finger that rests before lifting", {{12, 0}, {20, 2}}, 0.1, false},
+        {"a vertical drag never scrolls", {{2, 30}, {1, -25}}, 0.0, false},
+        {"a rest between moves drops the speed", {{30, 0}}, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainScene::setSavedRoomPosition(eng::Vec2(300, kCentreY));
+        MainScene* hub = start();
+        eng::Node* room = hub->getRoomNode();
+        eng::Vec2 at(400, 300);
+        down(at);
+        for (const eng::Vec2& d : c.moves) {
+            at = at + d;
+            move(at);
+            ticks(1);
+        }
+        if (c.moves.front().x < std::abs(c.moves.front().y)) {
+            EXPECT_FLOAT_EQ(room->getPositionX(), 300.f);
+            EXPECT_FLOAT_EQ(hub->getFlingSpeed(), 0.f);
+        }
+        seconds(c.restBeforeLift);
+        up(at);
+        const float lifted = room->getPositionX();
+        ticks(3);
+        EXPECT_EQ(room->getPositionX() != lifted, c.coasts);
+    }
+}
+
+TEST_F(Hub, AMoveAfterARestOfMoreThanSeventyFiveMillisecondsStartsTheSpeedAfresh) {
+    MainScene* hub = startSettled();
+    down({400, 300});
+    move({430, 300});
+    EXPECT_NEAR(hub->getFlingSpeed(), 30 / 1.35f, 1e-4);
+    seconds(0.1);
+    move({432, 300});
+    EXPECT_FLOAT_EQ(hub->getFlingSpeed(), 0.f);
+    move({440, 300});
+    EXPECT_NEAR(hub->getFlingSpeed(), 8 / 1.35f, 1e-4);
+}
+
+TEST_F(Hub, AMoveOfNothingChangesNothing) {
+    MainScene* hub = startSettled();
+    MiniGameNode* book = station(hub, 9);
+    const eng::Vec2 at = onScreen(hub, book->getPosition());
+    down(at);
+    ASSERT_EQ(hub->getTouchedNode(), book);
+    ticks(3);
+    const float waited = hub->getTimeSinceMove();
+    EXPECT_GT(waited, 0.f);
+    move(at);
+    EXPECT_FLOAT_EQ(hub->getTimeSinceMove(), waited);
+    EXPECT_EQ(hub->getTouchedNode(), book);
+}
+
+TEST_F(Hub, ShortMovesKeepTheTapAndOneLongMoveTurnsItIntoADrag) {
+    struct Case {
+        std::vector<float> movesInInches;
+        bool tap;
+    } cases[] = {{{0.03f, 0.03f}, true}, {{0.05f}, false}, {{0.04f, 0.04f, 0.04f}, true}};
+    for (const Case& c : cases) {
+        MainScene* hub = startSettled();
+        MiniGameNode* book = station(hub, 9);
+        eng::Vec2 at = onScreen(hub, book->getPosition());
+        down(at);
+        for (float in : c.movesInInches) {
+            at = at + eng::Vec2(inches(in), 0);
+            move(at);
+        }
+        EXPECT_EQ(hub->getTouchedNode() == book, c.tap) << c.movesInInches.size();
+    }
+}
+
+TEST_F(Hub, ATapOnTwoStationsChoosesTheOneNearerToTheFinger) {
+    MainScene* hub = startSettled();
+    // Stations 3 and 4 overlap between x 770 and 848, y -348 and -190.
+    down(onScreen(hub, {800, -300}));
+    EXPECT_EQ(hub->getTouchedNode(), station(hub, 3));
+    cancel(onScreen(hub, {800, -300}));
+    down(onScreen(hub, {840, -200}));
+    EXPECT_EQ(hub->getTouchedNode(), station(hub, 4));
+    cancel(onScreen(hub, {840, -200}));
+    down(onScreen(hub, {-1000, -1000}));
+    EXPECT_EQ(hub->getTouchedNode(), nullptr);
+}
+
+TEST_F(Hub, AFadingStationCannotBeTappedAndIsGoneAfterASecond) {
+    MainScene* hub = startSettled();
+    hub->backedHander(3);
+    MiniGameNode* cut = station(hub, 3);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isGameOver());
+    down(onScreen(hub, {800, -300}));
+    EXPECT_EQ(hub->getTouchedNode(), station(hub, 4));
+    cancel(onScreen(hub, {800, -300}));
+    seconds(1.05);
+    EXPECT_EQ(station(hub, 3), nullptr);
+    // No station has that number: nothing happens.
+    hub->backedHander(12);
+    EXPECT_NE(station(hub, 4), nullptr);
+}
+
+TEST_F(Hub, ACompletedGameReturnsToAHubWhoseStationFades) {
+    MainScene::setSavedRoomPosition(eng::Vec2(300, kCentreY));
+    eng::Director::getInstance().runWithScene(MainScene::sceneWithBackedHander(3));
+    ticks(1);
+    MainScene* hub = runningHub();
+    ASSERT_NE(station(hub, 3), nullptr);
+    EXPECT_TRUE(station(hub, 3)->isGameOver());
+    seconds(1.1);
+    EXPECT_EQ(station(hub, 3), nullptr);
+    // Nothing is kept: the next hub has it again.
+    eng::Director::getInstance().replaceScene(MainScene::scene());
+    ticks(2);
+    ASSERT_NE(station(runningHub(), 3), nullptr);
+    EXPECT_FALSE(station(runningHub(), 3)->isGameOver());
+}
+
+TEST_F(Hub, ACancelledTouchOnAStationOpensNothing) {
+    MainScene* hub = startSettled();
+    const eng::Vec2 at = onScreen(hub, station(hub, 9)->getPosition());
+    down(at);
+    cancel(at);
+    EXPECT_FALSE(hub->isTouchingNow());
+    EXPECT_EQ(hub->getTouchedNode(), nullptr);
+    EXPECT_FALSE(hub->isGoingToGameNow());
+    EXPECT_EQ(played("button01"), 0);
+}
+
+TEST_F(Hub, GoingHomeFadesToTheTitleOnceAndForgetsTheRoom) {
+    MainScene::setSavedRoomPosition(eng::Vec2(300, kCentreY));
+    MainScene* hub = start();
+    seconds(0.7);
+    host::JavaPeer::clearRecord();
+    hub->callBackForHome();
+    EXPECT_TRUE(hub->isGoingHomeNow());
+    EXPECT_FALSE(hub->isBackKeyEnabled());
+    EXPECT_FALSE(MainScene::hasSavedRoomPosition());
+    EXPECT_TRUE(eng::Director::getInstance().isFading());
+    EXPECT_FALSE(JNICommon::isBannerShown());
+    EXPECT_EQ(sent(31).size(), 1u);
+    hub->callBackForHome();
+    EXPECT_EQ(sent(31).size(), 1u);
+    seconds(0.6);
+    EXPECT_EQ(runningHub(), nullptr);
+}
+
+TEST_F(Hub, TheBackKeyGoesHomeWithItsSound) {
+    MainScene* hub = start();
+    seconds(0.7);
+    eng::Director::getInstance().backKeyPressed();
+    EXPECT_TRUE(hub->isGoingHomeNow());
+    EXPECT_EQ(played("button"), 1);
+}
+
+TEST_F(Hub, AHubThatIsLeavingEarlyTurnsNeitherTheBackKeyNorTheBannerOn) {
+    MainScene* hub = start();
+    seconds(0.3);
+    hub->callBackForHome();
+    seconds(0.4);
+    EXPECT_FALSE(hub->isBackKeyEnabled());
+    EXPECT_FALSE(JNICommon::isBannerShown());
+}
+
+TEST_F(Hub, AChosenDecorationChangesItsPartnersAndComesIntoView) {
+    struct Case {
+        int slot;
+        std::vector<int> changed;
+        float startX;
+        float focusX;  // room x that ends at the visible centre
+    } cases[] = {
+        {9, {9}, 300.f, 782.f},
+        {8, {8, 9}, 900.f, -448.f},
+        {8, {8, 9}, -200.f, 450.f},
+        {10, {10, 11}, 900.f, -448.f},
+        {24, {24, 25}, -300.f, 450.f},
+        {18, {18, 19}, 300.f, 730.f},
+        {19, {19}, 300.f, 730.f},
+        {0, {0}, 300.f, -1080.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        eng::UserDefault& store = eng::UserDefault::getInstance();
+        for (int s = 0; s < 26; ++s) store.setIntegerForKey(RepairSprite::storeKey(s).c_str(), 0);
+        MainScene::setSavedRoomPosition(eng::Vec2(c.startX, kCentreY));
+        MainScene* hub = start();
+        // The change sound blocks itself while it plays.
+        NQAudio::sound.stopAllSounds();
+        const int soundsBefore = played("common_011");
+        hub->repairTableViewClicked(c.slot, 2);
+        for (int s = 0; s < 26; ++s) {
+            const bool changed = std::find(c.changed.begin(), c.changed.end(), s) != c.changed.end();
+            EXPECT_EQ(store.getIntegerForKey(RepairSprite::storeKey(s).c_str(), 0), changed ? 2 : 0) << s;
+        }
+        EXPECT_EQ(played("common_011") - soundsBefore, 1);
+        seconds(0.25);
+        const float expected = std::clamp(384.f - c.focusX, kMinX + 25, kMaxX - 25);
+        EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), expected);
+    }
+}
+
+TEST_F(Hub, ADecorationAlreadyInViewDoesNotMoveTheRoom) {
+    // Decoration 4 stands at x 10: the room at 377 shows it 3 from the centre.
+    MainScene::setSavedRoomPosition(eng::Vec2(377, kCentreY));
+    MainScene* hub = start();
+    hub->repairTableViewClicked(4, 1);
+    EXPECT_EQ(hub->getRoomNode()->numberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), 377.f);
+}
+
+TEST_F(Hub, AMissingDecorationScrollsToTheRightEndAndChangesNothing) {
+    MainScene::setSavedRoomPosition(eng::Vec2(300, kCentreY));
+    MainScene* hub = start();
+    decoration(hub, 5)->removeFromParent();
+    hub->repairTableViewClicked(5, 1);
+    EXPECT_EQ(eng::UserDefault::getInstance().getIntegerForKey(RepairSprite::storeKey(5).c_str(), 0), 0);
+    seconds(0.25);
+    EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), kMinX + 25);
+}
+
+TEST_F(Hub, ADecorationChosenDuringTheFirstPanStillLeavesTheHubTakingTouches) {
+    MainScene* hub = start();
+    seconds(1);
+    hub->repairTableViewClicked(0, 1);
+    seconds(0.25);
+    EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), std::min(384.f + 1080.f, kMaxX - 25));
+    EXPECT_TRUE(hub->isTouchEnabled());
+    // And it scrolls.
+    down({400, 300});
+    move({380, 300});
+    up({380, 300});
+    EXPECT_LT(hub->getRoomNode()->getPositionX(), kMaxX - 25);
+}
+
+TEST_F(Hub, ARoomNarrowerThanTheViewStandsCentredAndStill) {
+    struct Case {
+        int centre, side;
+    } cases[] = {{300, 100}, {700, 20}};  // narrower than the view; wider by only 12
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre);
+        writePicture("mains_cbg.jpg", c.centre, 8);
+        writePicture("mains_lbg.jpg", c.side, 8);
+        writePicture("mains_rbg.jpg", c.side, 8);
+        eng::TextureCache::getInstance().removeAllTextures();
+        MainScene* hub = start();
+        EXPECT_LE(hub->getMinRoomX(), hub->getMaxRoomX());
+        EXPECT_FLOAT_EQ(hub->restingMinX(), 384.f);
+        EXPECT_FLOAT_EQ(hub->restingMaxX(), 384.f);
+        seconds(3.1);
+        EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), 384.f);
+        down({400, 300});
+        move({300, 300});
+        up({300, 300});
+        seconds(1);
+        EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), 384.f);
+    }
+}
+
+TEST_F(Hub, AMissingStationIsLeftOutAndTheOthersStand) {
+    std::ofstream(writable + "/wash.ExportJson") << "[]";
+    MainScene* hub = start();
+    EXPECT_EQ(station(hub, 6), nullptr);
+    EXPECT_NE(station(hub, 5), nullptr);
+    EXPECT_NE(station(hub, 7), nullptr);
+}
+
+TEST_F(Hub, TheCameraPhotographsOnlyTheRoom) {
+    MainScene* hub = startSettled();
+    hub->callBackForCamera();
+    EXPECT_TRUE(hub->getHeartFrame()->isVisible());
+    EXPECT_TRUE(hub->getHeartStoreMenu()->isVisible());
+}
+
+}  // namespace
