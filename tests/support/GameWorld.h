@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "app/MenuItemSpritePem.h"
-#include "audio/ConfigDataTemplate.h"
 #include "audio/NQAudio.h"
 #include "audio/NQUtils.h"
-#include "audio/SoundTemplate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -66,12 +64,11 @@ public:
         // A test's own data files go into the writable folder, ahead of the rest.
         files.setSearchPaths({writable_, "image", "datalist", "fonts", "particles"});
         eng::UserDefault::getInstance().reload();
+        settleAudio();
         eng::AudioEngine::getInstance().reset();
         eng::NotificationCenter::getInstance().reset();
         eng::TextureCache::getInstance().removeAllTextures();
         eng::Device::reset();
-        NQUtils::reset();
-        restoreEffectRegistry();
         RXUtils::reset();
         // As at launch: the banner and more-games requests need it.
         RXUtils::start("salon", 0);
@@ -87,8 +84,7 @@ public:
         d.setDrawingEnabled(true);
         RXUtils::reset();
         JNICommon::reset();
-        NQUtils::reset();
-        restoreEffectRegistry();
+        settleAudio();
         eng::Device::reset();
         eng::TextureCache::getInstance().removeAllTextures();
         eng::NotificationCenter::getInstance().reset();
@@ -185,25 +181,28 @@ public:
     std::vector<std::string> log;
 
 private:
-    // The keyed controller lives for the run and registers a sound file with
-    // the audio wrapper only the first time; the wrapper's reset forgot them.
-    static void restoreEffectRegistry() {
-        SoundTemplate::InitData();
-        for (const auto& [key, row] : ConfigDataTemplate<SoundTemplate>::mapdata) {
-            std::vector<std::string> files;
-            NQAudioControllerT<SoundTemplate>::split(row->files, ":", files);
-            for (const std::string& f : files) {
-                if (NQAudio::sound.fileUserCount(f) > 0) NQUtils::addEffectOnce(f.c_str());
-            }
-        }
+    static constexpr const char* kSounds[] = {"button",      "close",      "popup",      "camera",
+                                              "title_001",   "bg_homepage", "common_003", "common_004"};
+
+    // The audio controller and wrapper live for the run, as in the game:
+    // their registry stays (the controller registers a file only once, and
+    // only a file it can find), so the sounds of this world are registered
+    // here; nothing keyed or muted is left over for the next test.
+    static void settleAudio() {
+        NQAudio::sound.stopAllSounds();
+        NQUtils::stopBackgroundMusic();
+        NQUtils::setIsBGMusicMute(false);
+        NQUtils::setIsEffectMute(false);
+        for (const char* sound : kSounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
     }
 
-    // Every button shares one last-press time: each world starts well after
-    // it, and other tests' fixed clocks (from 1'700'000'000 on) start after
-    // the worlds that ran before them.
+    // Every button shares one last-press time. A world starts just after it
+    // and taps a second apart, so that other tests' fixed clocks (from
+    // 1'700'000'000 on, 1000 s a test) still start after the worlds that ran
+    // between them.
     static std::int64_t nextStart() {
         static std::int64_t start = 1'600'000'000;
-        start = std::max(start + 1000, static_cast<std::int64_t>(MenuItemSpritePem::getLastActivateTime()) + 1000);
+        start = std::max(start + 1, static_cast<std::int64_t>(MenuItemSpritePem::getLastActivateTime()) + 1);
         return start;
     }
 
@@ -228,10 +227,7 @@ private:
             std::filesystem::create_directories(root / "image");
             image->saveToFile((root / "image" / p.name).string());
         }
-        for (const char* sound : {"button", "close", "popup", "camera", "title_001", "bg_homepage", "common_003",
-                                  "common_004"}) {
-            writeFile(root / "sound" / (std::string(sound) + ".mp3"), "mp3");
-        }
+        for (const char* sound : kSounds) writeFile(root / "sound" / (std::string(sound) + ".mp3"), "mp3");
         const std::string particle =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
             "<key>maxParticles</key><integer>4</integer><key>duration</key><real>-1</real>"
