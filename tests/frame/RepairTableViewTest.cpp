@@ -1,8 +1,11 @@
 #include "ShopFixture.h"
+#include "engine/device/Device.h"
+#include "engine/files/FileUtils.h"
 #include "engine/label/BitmapFontLabel.h"
 #include "engine/storage/UserDefault.h"
 #include "frame/RepairBuyAlert.h"
 #include "frame/RepairPurchases.h"
+#include "support/ContentFolder.h"
 
 namespace {
 
@@ -218,6 +221,40 @@ TEST_F(RepairTableViewTest, PurchasesOutliveAReloadOfTheStore) {
     pressCell(again, 1);
     EXPECT_EQ(alertOf(again), nullptr);
     EXPECT_EQ(hub.choices, (std::vector<ShopListener::Choice>{{3, 1}}));
+}
+
+// The shipped list and the placeholder content the build writes: every
+// cell finds its pictures, and both alerts theirs.
+TEST_F(RepairTableViewTest, TheShippedShopBuildsFromTheContentList) {
+    const testsupport::ContentFolder& content = testsupport::ContentFolder::get();
+    ASSERT_TRUE(content.errors.empty()) << content.errors;
+    eng::FileUtils::getInstance().setResourceRoot(content.path);
+    world.log.clear();
+    hearts(5);
+    RepairTableView* shop = openShopAndWait();
+    eng::TableView* list = shop->getTableView();
+    ASSERT_EQ(list->getNumberOfCells(), static_cast<int>(shop->getEntries().size()));
+    ASSERT_GT(list->getNumberOfCells(), 0);
+    for (int i = 0; i < list->getNumberOfCells(); ++i) {
+        list->setContentOffset(eng::Vec2(0, list->minContainerOffset().y + i * 120.f));
+        eng::TableViewCell* cell = list->cellAtIndex(i);
+        ASSERT_NE(cell, nullptr) << i;
+        const RepairShopEntry& e = shop->getEntries()[static_cast<std::size_t>(i)];
+        const std::size_t pieces = shop->getHeartPrice(i) > 0 ? 4u : 2u;
+        EXPECT_EQ(cell->getChildrenCount(), pieces) << "rtv_" << e.slot << "_" << e.variant;
+    }
+    for (eng::LanguageType language : {eng::LanguageType::English, eng::LanguageType::Chinese}) {
+        eng::Device::setCurrentLanguage(language);
+        for (int price : {4, 6}) {
+            RepairBuyAlert* alert = RepairBuyAlert::createWithIdx(0, price);
+            ASSERT_NE(alert, nullptr);
+            shop->addChild(alert);
+        }
+    }
+    for (const std::string& line : world.log) {
+        for (const char* word : {"no picture", "cannot", "missing", "left out", "no shop list"})
+            if (line.find(word) != std::string::npos) ADD_FAILURE() << line;
+    }
 }
 
 }  // namespace
