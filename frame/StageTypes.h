@@ -1,8 +1,9 @@
 #pragma once
 
 // The dress-up settings: each picks the item kinds of the stage-prop panel
-// and the model's picture and first items.
-enum StageType {
+// and the model's picture and first items. Both enumerations are int-based,
+// so a value outside the list (a panel not yet set up) is still defined.
+enum StageType : int {
     kStageHairCut = 0,
     kStageDressup = 1,
     kStageMakeup = 2,
@@ -16,7 +17,7 @@ enum StageType {
 
 // Item kinds. An item is a kind and an index within it; its picture is
 // "spo_<kind>_<index>.png".
-enum StagepropType {
+enum StagepropType : int {
     kStagepropHair = 0,
     kStagepropHat = 1,
     kStagepropEarring = 2,
