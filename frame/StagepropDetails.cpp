@@ -5,12 +5,11 @@
 
 #include "audio/NQAudio.h"
 #include "engine/base/Log.h"
-#include "engine/base/Value.h"
-#include "engine/files/PropertyList.h"
 #include "engine/scroll/DragDistance.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/touch/Touch.h"
+#include "frame/ItemCounts.h"
 #include "frame/StagepropDetailsDelegate.h"
 #include "frame/StagepropDragSprite.h"
 #include "frame/StagepropKinds.h"
@@ -70,31 +69,11 @@ std::string StagepropDetails::getStagepropId(StagepropType kind) {
     return buf;
 }
 
-int StagepropDetails::itemCountOf(StagepropType kind) {
-    const std::string id = getStagepropId(kind);
-    eng::Dictionary* counts = eng::PropertyList::readDictionary(kCountsFile);
-    if (!counts) {
-        eng::engineLog("StagepropDetails: no \"%s\"; \"%s\" shows no items", kCountsFile, id.c_str());
-        return 0;
-    }
-    eng::Value* count = counts->value(id);
-    if (!count) {
-        eng::engineLog("StagepropDetails: \"%s\" has no count for \"%s\"", kCountsFile, id.c_str());
-        return 0;
-    }
-    const int n = count->intValue();
-    if (n < 0) {
-        eng::engineLog("StagepropDetails: \"%s\" counts %d for \"%s\"; taking 0", kCountsFile, n, id.c_str());
-        return 0;
-    }
-    return n;
-}
-
 void StagepropDetails::refreshWithStagepropType(StagepropType kind, int stage) {
     if (kind == kind_) return;
     kind_ = kind;
     stage_ = stage;
-    itemCount_ = itemCountOf(kind);
+    itemCount_ = ItemCounts::forContentId(getStagepropId(kind));
     setTouchEnabled(false);
     tableView_->reloadData();
     tableView_->setTouchEnabled(false);

@@ -25,8 +25,6 @@ public:
     static constexpr int kIconTag = 1;
     static constexpr std::uint8_t kPressedOpacity = 125;
     static constexpr float kOpeningScrollTime = 0.5f;
-    // Where the item counts live, by content id.
-    static constexpr const char* kCountsFile = "stagepropCounts.plist";
 
     // Autoreleased, or null when the drawer cannot be set up.
     static StagepropDetails* createWithShowRect(const eng::Rect& showRect);
@@ -46,9 +44,6 @@ public:
 
     // The content id of a kind's item count.
     static std::string getStagepropId(StagepropType kind);
-    // The item count under the kind's content id; 0 (with a log line) when
-    // the counts or the id are missing.
-    static int itemCountOf(StagepropType kind);
 
     int getKind() const { return kind_; }
     int getStage() const { return stage_; }

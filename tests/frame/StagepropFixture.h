@@ -23,6 +23,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "frame/ItemCounts.h"
 #include "support/RenderFixtures.h"
 
 // A running scene with a step-like layer at the origin, a 768 x 1152 design
@@ -101,7 +102,7 @@ protected:
         eng::Dictionary* dict = eng::Dictionary::create();
         for (const auto& [kind, n] : counts)
             dict->set("stageprop_nestUseId_" + std::to_string(kind), eng::Integer::create(n));
-        ASSERT_TRUE(eng::PropertyList::writeDictionary(dict, folder.file("stagepropCounts.plist")));
+        ASSERT_TRUE(eng::PropertyList::writeDictionary(dict, folder.file(ItemCounts::kFileName)));
     }
 
     // The panel's own pictures: a 164 x 700 background, 90 x 80 button frames.

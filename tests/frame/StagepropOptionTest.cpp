@@ -205,7 +205,7 @@ TEST_F(StagepropOptionTest, ASingleKindStageOpensItsOnlyDrawerWithoutAVisibleBut
 }
 
 TEST_F(StagepropOptionTest, MissingCountsShowAnEmptyList) {
-    std::filesystem::remove(folder.file("stagepropCounts.plist"));
+    std::filesystem::remove(folder.file(ItemCounts::kFileName));
     StagepropOption* p = shownPanel(kStageHairCut, nullptr);
     EXPECT_EQ(p->getDetails()->getItemCount(), 0);
     EXPECT_TRUE(log.contains("stageprop_nestUseId_0"));

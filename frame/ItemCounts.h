@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// How many items a panel offers, by its content id ("colors_nestUseId_4",
+// "pattern_nestUseId_1", ...): the integers of "itemCounts.plist", a
+// dictionary from content id to count delivered with the pictures.
+class ItemCounts {
+public:
+    static constexpr const char* kFileName = "itemCounts.plist";
+
+    // 0, with a log line, when the file or the id is missing; never negative.
+    static int forContentId(const std::string& contentId);
+};
