@@ -133,6 +133,7 @@ TEST_F(RepairBuyAlertTest, APurchaseIsRecordedWithoutAListenerToo) {
 TEST_F(RepairBuyAlertTest, HeartsSpentMeanwhileTurnTheOfferIntoTheNote) {
     hearts(5);
     RepairBuyAlert* alert = open(2, 5);
+    alert->retain();
     ticks(13);
     eng::Sprite* offer = alert->getBgSprite();
     offer->retain();
@@ -160,6 +161,7 @@ TEST_F(RepairBuyAlertTest, HeartsSpentMeanwhileTurnTheOfferIntoTheNote) {
     ticks(13);
     EXPECT_EQ(alert->getParent(), nullptr);
     EXPECT_EQ(HeartDataHander::getHasHeartNums(), 3);
+    alert->release();
 }
 
 TEST_F(RepairBuyAlertTest, TheBackKeyCancelsOnceAndTouchesStayWithTheAlert) {
