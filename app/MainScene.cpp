@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/GamePictures.h"
+#include "app/HealthNotice.h"
+#include "app/MainMenu.h"
 #include "app/MenuItemSpritePem.h"
 #include "app/MiniGameNode.h"
 #include "app/StartScene.h"
@@ -72,11 +75,7 @@ eng::Scene* MainScene::sceneWithBackedHander(int idx) {
     return s;
 }
 
-MainScene::~MainScene() {
-    // The room's pictures go with its children; then nothing holds them.
-    removeAllChildrenWithCleanup(true);
-    eng::TextureCache::getInstance().removeUnusedTextures();
-}
+MainScene::~MainScene() { GamePictures::purgeWith(this); }
 
 bool MainScene::init() {
     if (!Layer::init()) return false;
@@ -86,10 +85,22 @@ bool MainScene::init() {
     addChild(roomNode, kRoomZOrder);
     addBackgrounds();
     placeRoom();
+
+    mainMenu = new MainMenu();
+    if (mainMenu->init()) {
+        mainMenu->autorelease();
+        mainMenu->delegate = this;
+        addChild(mainMenu, kMainMenuZOrder);
+    } else {
+        delete mainMenu;
+        mainMenu = nullptr;
+        eng::engineLog("MainScene: the corner menu could not be built");
+    }
     initRepair();
     initMiniGame();
     initButton();
     scheduleOnce(eng::scheduleSelector(&MainScene::enableAdmobAndCleanUpTexture), kSettleDelay);
+    HealthNotice::addTo(this, eng::Color3B(0, 0, 0));
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/ShareMenuDelegate.h"
 #include "engine/scene/Layer.h"
 #include "frame/MainMenuDelegate.h"
+#include "frame/RepairTableViewDelegate.h"
 
 namespace eng {
 class BitmapFontLabel;
@@ -17,8 +19,12 @@ class RepairTableView;
 
 // The hub: the salon room, much wider than the screen, that the player drags
 // sideways, with the ten stations and the 26 decoration slots in it, and
-// over it the heart counter, the decoration-shop button and the corner menu.
-class MainScene : public eng::Layer, public MainMenuDelegate {
+// over it the heart counter, the decoration-shop button, the corner menu and
+// (on most channels) the health notice.
+class MainScene : public eng::Layer,
+                  public MainMenuDelegate,
+                  public ShareMenuDelegate,
+                  public RepairTableViewDelegate {
 public:
     static constexpr int kTouchPriority = 1;
     // How far the room may be dragged past either end; it rests this far in.
@@ -84,9 +90,9 @@ public:
     void callBackForHome() override;
     void callBackForOpened() override;
     void callBackForCamera() override;
-    void callBackForClose();
-    void repairTableViewClicked(int slot, int variant);
-    void refreshValueWhenCallBought();
+    void callBackForClose() override;
+    void repairTableViewClicked(int slot, int variant) override;
+    void refreshValueWhenCallBought() override;
 
     eng::Node* getRoomNode() const { return roomNode; }
     float getMinRoomX() const { return minRoomX; }
@@ -115,6 +121,9 @@ private:
     // The touch's end or cancel: snap back, then a tap opens its station.
     void finishTouch(bool opensStation);
     void setControlsVisible(bool visible);
+    // A share menu, info dialog or buy alert is open; each takes the back
+    // key itself.
+    bool isPopUpOpen() const;
     eng::Scene* buildMiniGameScene(int idx);
     // Moves the room so the focus x (room space) comes to the visible centre.
     void focusRoomOn(float focusX);

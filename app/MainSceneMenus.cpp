@@ -2,12 +2,16 @@
 #include <cfloat>
 #include <cmath>
 
+#include "app/InfoDialog.h"
+#include "app/MainMenu.h"
 #include "app/MainScene.h"
+#include "app/ShareMenu.h"
 #include "app/StartScene.h"
 #include "audio/NQAudio.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/label/BitmapFontLabel.h"
 #include "engine/menu/Menu.h"
@@ -15,7 +19,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "frame/RepairBuyAlert.h"
 #include "frame/RepairSprite.h"
+#include "frame/RepairTableView.h"
 #include "platform/JNICommon.h"
 
 namespace {
@@ -34,6 +40,14 @@ RepairSprite* repairOf(eng::Node* room, int slot) {
         if (s && s->getCurRepairIdx() == slot) return s;
     }
     return nullptr;
+}
+
+template <class T>
+bool hasChildOf(const eng::Node* node) {
+    if (!node) return false;
+    for (const eng::Node* child : node->getChildren())
+        if (dynamic_cast<const T*>(child)) return true;
+    return false;
 }
 
 eng::Vec2 visibleCentre() {
@@ -55,18 +69,43 @@ void MainScene::callBackForHome() {
     isGoingHome = true;
 }
 
+bool MainScene::isPopUpOpen() const {
+    return hasChildOf<ShareMenu>(this) || hasChildOf<InfoDialog>(mainMenu) || hasChildOf<RepairBuyAlert>(repairTableView);
+}
+
 void MainScene::backKeyPressed() {
+    if (isPopUpOpen()) return;
     callBackForHome();
     NQAudio::sound.play(kBackSound);
 }
 
-void MainScene::switchHeartStore(eng::Ref*) {}
+void MainScene::switchHeartStore(eng::Ref*) {
+    if (mainMenu) mainMenu->changeMenuStatus(false);
+    if (repairTableView) {
+        repairTableView->swtichVisible();
+        return;
+    }
+    auto* shop = new RepairTableView();
+    if (!shop->init()) {
+        delete shop;
+        eng::engineLog("MainScene: the decoration shop could not be built");
+        return;
+    }
+    shop->autorelease();
+    shop->delegate = this;
+    repairTableView = shop;
+    addChild(shop, kShopZOrder);
+}
 
-void MainScene::callBackForOpened() {}
+void MainScene::callBackForOpened() {
+    if (repairTableView) repairTableView->forceHidden();
+}
 
 void MainScene::setControlsVisible(bool visible) {
+    if (mainMenu) mainMenu->setVisible(visible);
     if (heartStoreMenu) heartStoreMenu->setVisible(visible);
     if (heartFrame) heartFrame->setVisible(visible);
+    if (repairTableView) repairTableView->setVisible(visible);
 }
 
 void MainScene::callBackForCamera() {
@@ -92,8 +131,15 @@ void MainScene::callBackForCamera() {
         texture, eng::Rect(0.f, 0.f, static_cast<float>(render->getPixelsWide()), static_cast<float>(render->getPixelsHigh())));
     photo->setFlipY(true);
     texture->setAntiAliasTexParameters();
-    (void)photo;
-    callBackForClose();
+    ShareMenu* share = ShareMenu::create(photo);
+    if (!share) {
+        // Nothing to show: the controls come back at once.
+        callBackForClose();
+        return;
+    }
+    share->delegate = this;
+    share->showAdmobOnClose = true;
+    addChild(share, kShareMenuZOrder);
 }
 
 void MainScene::callBackForClose() { setControlsVisible(true); }

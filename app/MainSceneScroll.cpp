@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/MainMenu.h"
 #include "app/MainScene.h"
 #include "app/MiniGameNode.h"
 #include "audio/NQAudio.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scroll/DragDistance.h"
 #include "engine/touch/Touch.h"
+#include "frame/RepairTableView.h"
 
 namespace {
 
@@ -49,6 +51,12 @@ bool MainScene::isNeedAdjustValidPositionOutRange() {
 }
 
 bool MainScene::touchBegan(eng::Touch* touch) {
+    if (mainMenu) mainMenu->changeMenuStatus(false);
+    if (repairTableView) {
+        // The shop's list takes a touch that begins on it.
+        if (repairTableView->isContainsPoint(touch->getLocation())) return false;
+        repairTableView->forceHidden();
+    }
     isTouching = true;
     touchedNode = nullptr;
     flingSpeed = 0.f;
