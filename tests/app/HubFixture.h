@@ -228,6 +228,24 @@ private:
         savePicture(root + "/image/mains_heartStore.png", 110, 100);
         savePicture(root + "/image/comm_heartFrame.png", 180, 70);
         savePicture(root + "/image/station.png", 300, 300);
+        for (const char* p : {"mmb_open", "mmb_close", "mmb_music_on", "mmb_music_off", "mmb_camera", "mmb_home"})
+            savePicture(root + "/image/" + p + ".png", 90, 90);
+        savePicture(root + "/image/mmb_cameraEffect.png", 16, 16);
+        savePicture(root + "/image/sharem_bg.png", 300, 450);
+        savePicture(root + "/image/sharem_close.png", 70, 70);
+        savePicture(root + "/image/sharem_share.png", 240, 90);
+        savePicture(root + "/image/sharem_share_sel.png", 240, 90);
+        savePicture(root + "/image/spo_bg.png", 170, 720);
+        savePicture(root + "/image/spo_bg_frame.png", 170, 720);
+        savePicture(root + "/image/spo_cellFrame.png", 116, 116);
+        // The shop: slot 3 variant 1 for free, slot 7 variant 2 for 5 hearts.
+        writeText(root + "/datalist/repairTableData.plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                  "<key>repairData_0</key><dict><key>res_repairIdx</key><integer>3</integer>"
+                  "<key>childType</key><integer>1</integer><key>heartPrice</key><integer>0</integer></dict>"
+                  "<key>repairData_1</key><dict><key>res_repairIdx</key><integer>7</integer>"
+                  "<key>childType</key><integer>2</integer><key>heartPrice</key><integer>5</integer></dict>"
+                  "</dict></plist>\n");
         savePicture(root + "/image/book.png", 100, 100);
         for (int i = 0; i < MiniGameNode::kStationCount; ++i) {
             const std::string name = MiniGameNode::getArmatureNameByMGIdx(i);

@@ -2,13 +2,19 @@
 
 #include <cfloat>
 
+#include "app/HealthNotice.h"
+#include "app/MainMenu.h"
+#include "app/ShareMenu.h"
 #include "engine/label/BitmapFontLabel.h"
+#include "engine/label/SystemFontLabel.h"
 #include "engine/menu/Menu.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scroll/DragDistance.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/textures/Texture.h"
 #include "frame/HeartDataHander.h"
 #include "frame/RepairSprite.h"
+#include "frame/RepairTableView.h"
 
 namespace {
 
@@ -434,11 +440,146 @@ TEST_F(Hub, AMissingStationIsLeftOutAndTheOthersStand) {
     EXPECT_NE(station(hub, 7), nullptr);
 }
 
-TEST_F(Hub, TheCameraPhotographsOnlyTheRoom) {
+TEST_F(Hub, TheCameraPhotographsOnlyTheRoomIntoTheShareMenu) {
+    MainScene* hub = startSettled();
+    hub->switchHeartStore();
+    host::JavaPeer::clearRecord();
+    hub->callBackForCamera();
+    for (eng::Node* control : std::initializer_list<eng::Node*>{hub->getMainMenu(), hub->getHeartStoreMenu(),
+                                                                hub->getHeartFrame(), hub->getRepairTableView()})
+        EXPECT_FALSE(control->isVisible());
+    ShareMenu* share = nullptr;
+    for (eng::Node* c : hub->getChildren())
+        if (auto* m = dynamic_cast<ShareMenu*>(c)) share = m;
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->getZOrder(), MainScene::kShareMenuZOrder);
+    EXPECT_EQ(share->delegate, static_cast<ShareMenuDelegate*>(hub));
+    EXPECT_TRUE(share->showAdmobOnClose);
+    eng::Sprite* photo = share->getPhoto();
+    EXPECT_TRUE(photo->isFlipY());
+    EXPECT_FLOAT_EQ(photo->getContentSize().width, 768.f);
+    EXPECT_FLOAT_EQ(photo->getContentSize().height, 1152.f);
+    // The room is where it was.
+    EXPECT_FLOAT_EQ(hub->getRoomNode()->getPositionX(), kMinX + 25);
+
+    // Closing brings the controls and the banner back; the back key went to
+    // the pop-up, not to the hub.
+    eng::Director::getInstance().backKeyPressed();
+    EXPECT_FALSE(hub->isGoingHomeNow());
+    for (eng::Node* control : std::initializer_list<eng::Node*>{hub->getMainMenu(), hub->getHeartStoreMenu(),
+                                                                hub->getHeartFrame(), hub->getRepairTableView()})
+        EXPECT_TRUE(control->isVisible());
+    seconds(0.3);
+    EXPECT_TRUE(JNICommon::isBannerShown());
+}
+
+TEST_F(Hub, TheCameraPictureHoldsTheRoomAndNoneOfTheControls) {
+    writePicture("comm_heartFrame.png", 768, 1152);
     MainScene* hub = startSettled();
     hub->callBackForCamera();
-    EXPECT_TRUE(hub->getHeartFrame()->isVisible());
-    EXPECT_TRUE(hub->getHeartStoreMenu()->isVisible());
+    ShareMenu* share = nullptr;
+    for (eng::Node* c : hub->getChildren())
+        if (auto* m = dynamic_cast<ShareMenu*>(c)) share = m;
+    ASSERT_NE(share, nullptr);
+    // The background pictures are only 8 high and nothing of the room stands
+    // near the top: the full-screen heart frame would show there.
+    const eng::Texture* t = share->getPhoto()->getTexture();
+    EXPECT_EQ(t->rowAt(576)[3 + 4 * 384], 255);
+    EXPECT_EQ(t->rowAt(1100)[3 + 4 * 384], 0);
+}
+
+TEST_F(Hub, TheShopIsBuiltOnTheFirstPressAndSwitchedAfterwards) {
+    MainScene* hub = startSettled();
+    hub->getMainMenu()->meunOpenCloseSwitch();
+    ASSERT_TRUE(hub->getMainMenu()->isMenuOpened());
+    EXPECT_EQ(hub->getRepairTableView(), nullptr);
+    hub->switchHeartStore();
+    EXPECT_FALSE(hub->getMainMenu()->isMenuOpened());
+    RepairTableView* shop = hub->getRepairTableView();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getParent(), hub);
+    EXPECT_EQ(shop->getZOrder(), MainScene::kShopZOrder);
+    EXPECT_EQ(shop->delegate, static_cast<RepairTableViewDelegate*>(hub));
+    seconds(0.6);
+    EXPECT_FALSE(shop->isPanelHidden());
+    hub->switchHeartStore();
+    EXPECT_EQ(hub->getRepairTableView(), shop);
+    EXPECT_TRUE(shop->isPanelHidden());
+    seconds(0.4);
+    hub->switchHeartStore();
+    EXPECT_FALSE(shop->isPanelHidden());
+    seconds(0.4);
+    // The corner menu opening sends the shop away.
+    hub->getMainMenu()->meunOpenCloseSwitch();
+    EXPECT_TRUE(shop->isPanelHidden());
+}
+
+TEST_F(Hub, ATouchOnTheOpenShopIsTheShopsAndOneElsewhereHidesIt) {
+    MainScene* hub = startSettled();
+    hub->switchHeartStore();
+    seconds(0.6);
+    RepairTableView* shop = hub->getRepairTableView();
+    const eng::Vec2 onShop(768 - 85, 576);
+    ASSERT_TRUE(shop->isContainsPoint(onShop));
+    // Open the corner menu quietly, so the shop stays out.
+    MainMenu* menu = hub->getMainMenu();
+    menu->delegate = nullptr;
+    menu->changeMenuStatus(true);
+    menu->delegate = hub;
+
+    down(onShop);
+    EXPECT_FALSE(hub->isTouchingNow());
+    EXPECT_FALSE(menu->isMenuOpened());
+    EXPECT_FALSE(shop->isPanelHidden());
+    up(onShop);
+
+    menu->delegate = nullptr;
+    menu->changeMenuStatus(true);
+    menu->delegate = hub;
+    seconds(0.4);
+    down({200, 576});
+    EXPECT_TRUE(hub->isTouchingNow());
+    EXPECT_FALSE(menu->isMenuOpened());
+    EXPECT_TRUE(shop->isPanelHidden());
+    up({200, 576});
+}
+
+TEST_F(Hub, TheBackKeyLeavesAnOpenPopUpAlone) {
+    MainScene* hub = startSettled();
+    hub->getMainMenu()->gotoRate();
+    eng::Director::getInstance().backKeyPressed();
+    EXPECT_FALSE(hub->isGoingHomeNow());
+    seconds(0.5);
+    // The dialog closed itself; the next press goes home.
+    eng::Director::getInstance().backKeyPressed();
+    EXPECT_TRUE(hub->isGoingHomeNow());
+}
+
+TEST_F(Hub, TheCornerMenusHomeButtonGoesHome) {
+    MainScene* hub = startSettled();
+    EXPECT_EQ(hub->getMainMenu()->delegate, static_cast<MainMenuDelegate*>(hub));
+    EXPECT_EQ(hub->getMainMenu()->getZOrder(), MainScene::kMainMenuZOrder);
+    hub->getMainMenu()->gotoHome();
+    EXPECT_TRUE(hub->isGoingHomeNow());
+}
+
+TEST_F(Hub, TheHealthNoticeIsBlackExceptOnHuawei) {
+    MainScene* hub = start();
+    eng::SystemFontLabel* notice = nullptr;
+    for (eng::Node* c : hub->getChildren())
+        if (auto* l = dynamic_cast<eng::SystemFontLabel*>(c)) notice = l;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getZOrder(), HealthNotice::kZOrder);
+    EXPECT_EQ(notice->getColor(), eng::Color3B(0, 0, 0));
+    EXPECT_EQ(notice->getString(), HealthNotice::text());
+    EXPECT_TRUE(nearPoint(notice->getPosition(), eng::Vec2(384, 100)));
+
+    eng::Director::getInstance().reset();
+    RXUtils::reset();
+    RXUtils::start("salon", 0);
+    host::JavaPeer::setAnswer(126, "HUAWEI");
+    hub = start();
+    for (eng::Node* c : hub->getChildren()) EXPECT_EQ(dynamic_cast<eng::SystemFontLabel*>(c), nullptr);
 }
 
 }  // namespace
