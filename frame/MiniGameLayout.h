@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class Sprite;
+}
+
+// What the mini-game layers place their pictures by.
+namespace minigame {
+
+// The part of the design area the screen shows.
+struct Visible {
+    eng::Vec2 origin;
+    eng::Size size;
+
+    float right() const { return origin.x + size.width; }
+    float top() const { return origin.y + size.height; }
+    float centreX() const { return origin.x + size.width / 2.f; }
+    float middle() const { return origin.y + size.height / 2.f; }
+    eng::Vec2 centre() const { return {centreX(), middle()}; }
+};
+
+Visible visible();
+
+// The picture, or an empty sprite in its place when it cannot be loaded
+// (the engine has logged the file), so that a layer still builds.
+eng::Sprite* picture(const char* name);
+
+}  // namespace minigame
