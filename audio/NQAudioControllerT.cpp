@@ -53,11 +53,16 @@ unsigned int NQAudioControllerT<T>::play(const std::string& key) {
 template <class T>
 unsigned int NQAudioControllerT<T>::play(const std::string& key, float duration, float delay, bool loop,
                                          T* row, float volume) {
+    eng::Scheduler& scheduler = eng::Director::getInstance().getScheduler();
+    const eng::SEL_SCHEDULE step = eng::scheduleSelector(&NQAudioControllerT::tick);
     if (!tickScheduled) {
         eng::Random::srand(static_cast<unsigned>(eng::Clock::secondsSinceEpoch()));
-        eng::Director::getInstance().getScheduler().schedule(eng::scheduleSelector(&NQAudioControllerT::tick),
-                                                             this, 0.1f, eng::kRepeatForever, 0.f, false);
+        scheduler.schedule(step, this, 0.1f, eng::kRepeatForever, 0.f, false);
         tickScheduled = true;
+    } else if (!scheduler.isScheduled(step, this)) {
+        // A director reset (tests, a host restart) drops every timer; without
+        // the step, timed keys would block for ever.
+        scheduler.schedule(step, this, 0.1f, eng::kRepeatForever, 0.f, false);
     }
     if (!row) {
         row = findRow(key);

@@ -7,5 +7,7 @@ namespace javaclasses {
 inline constexpr const char* kBridge = "rx/utils/RXUtils";
 inline constexpr const char* kHostActivity = "salon/host/SalonActivity";
 inline constexpr const char* kBridgePeer = "salon/host/BridgePeer";
+// The renderer whose surface entry starts the game.
+inline constexpr const char* kRenderer = "salon/host/SalonRenderer";
 
 }  // namespace javaclasses

@@ -384,3 +384,13 @@ TEST_F(AudioController, GlobalControllerIsDestroyedSafelyAtExit) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(AudioController, AStepDroppedByADirectorResetComesBackWithTheNextPlay) {
+    ASSERT_NE(sound.play("Common:common_008"), kNone);
+    eng::Director::getInstance().reset();
+    eng::Director::getInstance().setDrawingEnabled(false);
+    EXPECT_EQ(sound.play("Common:common_008"), kNone) << "still blocked by itself";
+    runFor(2.2);
+    EXPECT_FALSE(sound.isSoundPlaying("Common:common_008"));
+    EXPECT_NE(sound.play("Common:common_008"), kNone);
+}

@@ -127,7 +127,14 @@ std::string JavaPeer::askNative(int action) {
     return callString(peer("askNative", "(I)Ljava/lang/String;"), "askNative", jint(action));
 }
 
-std::vector<PeerRequest> JavaPeer::requests() {
+void JavaPeer::surfaceCreated(int width, int height) {
+    callVoid(method(javaclasses::kRenderer, "onSurfaceCreated", "(II)V"), "onSurfaceCreated", jint(width),
+             jint(height));
+}
+
+std::vector<PeerRequest> JavaPeer::requests() { return requests(0); }
+
+std::vector<PeerRequest> JavaPeer::requests(int first) {
     auto count = peer("requestCount", "()I");
     auto kind = peer("requestKind", "(I)I");
     auto action = peer("requestAction", "(I)I");
@@ -136,7 +143,7 @@ std::vector<PeerRequest> JavaPeer::requests() {
     auto isNull = peer("requestTextIsNull", "(I)Z");
     std::vector<PeerRequest> out;
     const int n = callInt(count, "requestCount");
-    for (jint i = 0; i < n; ++i) {
+    for (jint i = first < 0 ? 0 : first; i < n; ++i) {
         PeerRequest r;
         r.kind = callInt(kind, "requestKind", i);
         r.action = callInt(action, "requestAction", i);

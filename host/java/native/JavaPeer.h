@@ -41,8 +41,12 @@ public:
     static int pump();
     // The native side's answer as the peer reads it.
     static std::string askNative(int action);
+    // The renderer's surface is made, as a device's renderer reports it.
+    static void surfaceCreated(int width, int height);
 
     static std::vector<PeerRequest> requests();
+    // The requests from index first on (a host reads only what is new).
+    static std::vector<PeerRequest> requests(int first);
     static void clearRecord();
 };
 

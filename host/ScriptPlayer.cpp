@@ -1,0 +1,99 @@
+#include "host/ScriptPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/director/Director.h"
+#include "engine/render/Screen.h"
+#include "host/HostDriver.h"
+
+namespace host {
+
+ScriptPlayer::ScriptPlayer(HostDriver& driver, std::string outputFolder)
+    : driver_(driver), outputFolder_(std::move(outputFolder)) {}
+
+int ScriptPlayer::framesFor(double seconds) {
+    if (seconds <= 0) return 0;
+    // A hair under a whole number of frames still counts as that number.
+    const double n = std::round(seconds / kFrameSeconds);
+    return n < 1 ? 1 : static_cast<int>(n);
+}
+
+std::string ScriptPlayer::screenshotPath(const std::string& name) const {
+    if (name.empty() || name[0] == '/' || outputFolder_.empty()) return name;
+    return (std::filesystem::path(outputFolder_) / name).string();
+}
+
+bool ScriptPlayer::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        if (driver_.hasEnded()) return false;
+        driver_.frame();
+    }
+    return !driver_.hasEnded();
+}
+
+eng::Vec2 ScriptPlayer::toScreen(double x, double y) {
+    return eng::Director::getInstance().getView().designToScreen(
+        eng::Vec2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+bool ScriptPlayer::screenshot(const ScriptCommand& c) {
+    const std::string path = screenshotPath(c.path);
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!eng::Screen::getInstance().saveToFile(path)) {
+        std::fprintf(stderr, "salon: line %d: screenshot %s not written\n", c.line, path.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "salon: screenshot %s\n", std::filesystem::absolute(path, ec).c_str());
+    return true;
+}
+
+int ScriptPlayer::play(const std::vector<ScriptCommand>& commands) {
+    eng::Director& director = eng::Director::getInstance();
+    int failures = 0;
+    for (const ScriptCommand& c : commands) {
+        if (driver_.hasEnded()) break;
+        switch (c.kind) {
+            case ScriptCommand::Wait:
+                frames(framesFor(c.numbers[0]));
+                break;
+            case ScriptCommand::Tap:
+                director.touchBegan(kTouchId, toScreen(c.numbers[0], c.numbers[1]));
+                if (frames(1)) director.touchEnded(kTouchId, toScreen(c.numbers[0], c.numbers[1]));
+                break;
+            case ScriptCommand::Drag: {
+                const double x0 = c.numbers[0], y0 = c.numbers[1], x1 = c.numbers[2], y1 = c.numbers[3];
+                const int n = std::max(1, framesFor(c.numbers[4]));
+                director.touchBegan(kTouchId, toScreen(x0, y0));
+                bool alive = true;
+                for (int i = 1; i <= n && alive; ++i) {
+                    alive = frames(1);
+                    const double t = static_cast<double>(i) / n;
+                    if (alive) director.touchMoved(kTouchId, toScreen(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t));
+                }
+                if (alive && frames(1)) director.touchEnded(kTouchId, toScreen(x1, y1));
+                break;
+            }
+            case ScriptCommand::Back:
+                director.backKeyPressed();
+                frames(1);
+                break;
+            case ScriptCommand::Pause:
+                driver_.enterBackground();
+                driver_.passTimeAway(c.numbers[0]);
+                driver_.enterForeground();
+                break;
+            case ScriptCommand::Screenshot:
+                if (!screenshot(c)) ++failures;
+                break;
+            case ScriptCommand::Quit:
+                return failures;
+        }
+    }
+    return failures;
+}
+
+}  // namespace host
