@@ -45,6 +45,8 @@ protected:
         folder->log.clear();
     }
     void TearDown() override {
+        // While the folder is there: a layer leaving stores its flying hearts.
+        eng::Director::getInstance().reset();
         eng::setAndroidLogSink({});
         NQUtils::stopBackgroundMusic();
         FrameTest::TearDown();
