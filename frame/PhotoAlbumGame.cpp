@@ -62,7 +62,7 @@ bool PhotoAlbumGame::init() {
     initWaitPhotos();
 
     scheduleOnce(eng::scheduleSelector(&PhotoAlbumGame::enableAdmobAndCleanUpTexture), kSettle);
-    setTouchPriority(1);
+    setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     return true;
 }

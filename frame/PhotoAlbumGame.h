@@ -19,6 +19,7 @@ class PhotoSprite;
 class PhotoAlbumGame : public eng::Layer, public PhotoViewDelegate {
 public:
     static constexpr int kFrames = 5;
+    static constexpr int kTouchPriority = 1;
     static constexpr int kBackgroundZ = 0;
     static constexpr int kPlaceholderZ = 2;
     static constexpr int kFramedZ = 4;

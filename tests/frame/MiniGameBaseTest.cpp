@@ -169,6 +169,8 @@ TEST_F(MiniGameBaseTest, AHeartLandingWhileTheLayerLeavesIsStoredWithoutPraiseOr
     for (bool home : {false, true}) {
         SCOPED_TRACE(home ? "home" : "hand-over");
         ProbeStep* step = start(false);
+        // Still asked after the hub took over.
+        eng::RefGuard keep(step);
         runFor(0.2);
         const int before = HeartDataHander::getHasHeartNums();
         step->addHeartAction(eng::Vec2(100, 100), 1.f);
@@ -202,6 +204,7 @@ TEST_F(MiniGameBaseTest, AHeartInFlightWhenTheLayerIsTakenOutIsStoredOnce) {
 
 TEST_F(MiniGameBaseTest, GoingHomeTwiceChangesTheSceneOnce) {
     ProbeStep* step = start(true);
+    eng::RefGuard keep(scene);
     runFor(0.7);
     step->setSuccessOver();
     // The back key, the home button and a step's call in the same frame.
@@ -245,6 +248,7 @@ TEST_F(MiniGameBaseTest, TheBackKeyWaitsForSettlingAndLeavesAnOpenPhotoViewAlone
 
         PhotoView* view = PhotoView::create(eng::Sprite::createWithTexture(eng::Texture::createWithSize(40, 60)), false);
         ASSERT_NE(view, nullptr);
+        eng::RefGuard keepView(view);
         step->addChild(view, 888);
         backKey();
         // The view closes itself; the step stays.
@@ -296,6 +300,7 @@ TEST_F(MiniGameBaseTest, ACameraPressDuringTheFlashIsIgnored) {
 
 TEST_F(MiniGameBaseTest, ButtonSwitchesShowHintsAndTheSecondHomeButtonComesOnce) {
     ProbeStep* step = start(false);
+    eng::RefGuard keep(step);
     step->setCameraVisible(true);
     EXPECT_TRUE(step->cameraButton->isVisible());
     eng::Node* hint = step->cameraButton->getChildByTag(MiniGameBase::kHintTag);

@@ -4,6 +4,7 @@
 #include "MiniGameFixture.h"
 #include "app/MenuItemSpritePem.h"
 #include "engine/menu/Menu.h"
+#include "engine/sprites/Sprite.h"
 #include "frame/MiniGameBase.h"
 #include "frame/MiniGameController.h"
 #include "frame/PhotoAlbumGame.h"
@@ -146,6 +147,7 @@ TEST_F(MiniGameControllerTest, HomeStopsEverySoundAndFadesThroughBlackToANewHub)
 
 TEST_F(MiniGameControllerTest, TheAlbumGoesHomeToo) {
     eng::Scene* album = enter(9);
+    eng::RefGuard keep(album);
     runFor(1.2);
     const int before = interstitials();
     pressHome(onlyLayer(album));
@@ -164,6 +166,60 @@ TEST_F(MiniGameControllerTest, TheLastEntryIsTheOneRemembered) {
     static_cast<MiniGameBase*>(onlyLayer(second))->gobackMain();
     runFor(0.6);
     EXPECT_EQ(MiniGameController::getCurMiniGameIdx(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The placeholder content as the build writes it: every station builds and
+// settles from it without a missing file.
+class MiniGameContentTest : public MiniGameTest {
+protected:
+    void SetUp() override {
+        MiniGameTest::SetUp();
+        std::ifstream in(SALON_CONTENT_LIST);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        content::ParseResult list = content::parseContentList(text);
+        ASSERT_TRUE(list.errors.empty());
+        const std::string data = std::filesystem::path(SALON_CONTENT_LIST).parent_path() / "data";
+        for (const content::Entry& e : list.entries) {
+            std::string error;
+            bool ok = true;
+            if (e.kind == "picture") ok = content::writePicture(e, folder->res(), error);
+            else if (e.kind == "particle") ok = content::writeParticle(e, folder->res(), error);
+            else if (e.kind == "font") ok = content::writeFont(e, folder->res(), error);
+            else if (e.kind == "data") ok = content::writeData(e, folder->res(), data, error);
+            ASSERT_TRUE(ok) << e.path << ": " << error;
+        }
+        folder->log.clear();
+    }
+};
+
+TEST_F(MiniGameContentTest, EveryStationBuildsFromTheList) {
+    for (int index = 0; index < MiniGameController::kMiniGameCount; ++index) {
+        SCOPED_TRACE(index);
+        folder->log.clear();
+        eng::Scene* scene = MiniGameController::sceneWithMiniGameIdx(index);
+        ASSERT_NE(scene, nullptr);
+        eng::Director::getInstance().replaceScene(scene);
+        runFor(1.0);
+        if (auto* step = dynamic_cast<MiniGameBase*>(scene->getChildren().front())) {
+            step->addHeartAction(eng::Vec2(100, 100), 0.f);
+            step->transitionInAction();
+            step->goCamera();
+            step->setCameraVisible(true);
+            step->setManualNextStepVisible(true, true);
+            step->addChild(step->createTip(1.f, true));
+            step->addChild(step->createTip(1.f, false));
+            step->randSuccessBg(eng::Sprite::create());
+            runFor(1.2);
+        }
+        for (const std::string& line : folder->log) {
+            EXPECT_EQ(line.find("cannot find"), std::string::npos) << line;
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -416,6 +416,7 @@ TEST_F(PhotoAlbumGameTest, AFramedPhotoOpensOnATapButNotAfterOneLongMove) {
 
 TEST_F(PhotoAlbumGameTest, TheBackKeyWaitsForSettlingAndHomeIsTakenOnce) {
     PhotoAlbumGame* layer = open();
+    eng::RefGuard keep(scene);
     runFor(0.5);
     eng::Director::getInstance().backKeyPressed();
     EXPECT_EQ(interstitials(), 0);
