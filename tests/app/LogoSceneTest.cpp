@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "app/LogoScene.h"
+#include "app/StartScene.h"
 #include "audio/NQUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -110,7 +111,6 @@ TEST_F(Logo, AfterThreeSecondsAOneSecondFadeThroughWhiteToTheTitle) {
     ASSERT_TRUE(d.isFading());
     EXPECT_NEAR(d.getTotalTime(), 3.0, 1e-4);
     EXPECT_NE(d.getRunningScene(), logoScene);
-    EXPECT_TRUE(logged("StartScene:"));
 
     frames(30);
     EXPECT_EQ(d.getFadeOverlay(), eng::Color4B(255, 255, 255, 255));
@@ -120,7 +120,8 @@ TEST_F(Logo, AfterThreeSecondsAOneSecondFadeThroughWhiteToTheTitle) {
     frames(1);
     EXPECT_FALSE(d.isFading());
     EXPECT_EQ(runningLogo(), nullptr);
-    EXPECT_EQ(d.getRunningScene()->getChildrenCount(), 0u);
+    ASSERT_EQ(d.getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<StartScene*>(d.getRunningScene()->getChildren().front()), nullptr);
 }
 
 TEST_F(Logo, AMissingPictureLeavesTheWhitePageAndTheTitleStillFollows) {
