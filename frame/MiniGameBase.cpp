@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ActionEffects.h"
+#include "app/GamePictures.h"
 #include "app/MenuItemSpritePem.h"
 #include "audio/NQAudio.h"
 #include "engine/actions/Actions.h"
@@ -50,18 +51,18 @@ void MiniGameBase::buildChrome() {
     const minigame::Visible v = minigame::visible();
 
     MenuItemSpritePem* home = MenuItemSpritePem::createMenuItemSpritePem(
-        minigame::picture("comm_mainBtn.png"), this, &MiniGameBase::gobackMain, true, kButtonInterval, true);
+        GamePictures::sprite("comm_mainBtn.png"), this, &MiniGameBase::gobackMain, true, kButtonInterval, true);
     const eng::Size homeSize = home->boundingBox().size;
     home->setPosition(v.origin.x + homeSize.width / 2.f + 5.f, v.top() - homeSize.height / 2.f - 25.f);
 
-    cameraButton = MenuItemSpritePem::createMenuItemSpritePem(minigame::picture("comm_cameraBtn.png"), this,
+    cameraButton = MenuItemSpritePem::createMenuItemSpritePem(GamePictures::sprite("comm_cameraBtn.png"), this,
                                                               &MiniGameBase::goCamera, true, kButtonInterval, false);
     const eng::Size cameraSize = cameraButton->boundingBox().size;
     cameraButton->setPosition(v.right() - cameraSize.width / 2.f - 5.f, v.top() - cameraSize.height / 2.f - 25.f);
     cameraButton->setVisible(false);
 
     nextStepButton = MenuItemSpritePem::createMenuItemSpritePem(
-        minigame::picture("comm_nextStepBtn.png"), this, &MiniGameBase::manualNextStep, true, kButtonInterval, true);
+        GamePictures::sprite("comm_nextStepBtn.png"), this, &MiniGameBase::manualNextStep, true, kButtonInterval, true);
     const eng::Size nextSize = nextStepButton->boundingBox().size;
     nextStepButton->setPosition(v.right() - nextSize.width / 2.f - 5.f, v.top() - nextSize.height / 2.f - 25.f);
     nextStepButton->setVisible(false);
@@ -70,7 +71,7 @@ void MiniGameBase::buildChrome() {
     buttonMenu->setPosition(eng::Vec2());
     addChild(buttonMenu, kButtonMenuZ);
 
-    heartFrame = minigame::picture("comm_heartFrame.png");
+    heartFrame = GamePictures::sprite("comm_heartFrame.png");
     heartFrame->setPosition(v.centreX(), v.top() - heartFrame->boundingBox().size.height / 2.f);
     addChild(heartFrame, kHeartFrameZ);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GamePictures.h"
 #include "audio/NQAudio.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -58,7 +59,7 @@ float coverScale(const eng::Node* node, const eng::Size& area) {
 }  // namespace
 
 void MiniGameBase::addHeartAction(const eng::Vec2& start, float delay) {
-    eng::Sprite* heart = minigame::picture("comm_heart.png");
+    eng::Sprite* heart = GamePictures::sprite("comm_heart.png");
     heart->setPosition(start);
     addChild(heart, kHeartZ);
     flyingHearts_.push_back(heart);
@@ -93,7 +94,7 @@ void MiniGameBase::heartOver() {
 
 void MiniGameBase::transitionInAction() {
     const minigame::Visible v = minigame::visible();
-    eng::Sprite* cover = minigame::picture("comm_transitionIn.png");
+    eng::Sprite* cover = GamePictures::sprite("comm_transitionIn.png");
     cover->setScale(coverScale(cover, v.size));
     cover->setPosition(v.centre());
     addChild(cover, kTransitionZ);
@@ -103,7 +104,7 @@ void MiniGameBase::transitionInAction() {
 }
 
 eng::Sprite* MiniGameBase::createTip(float scale, bool plain) {
-    eng::Sprite* tip = minigame::picture(plain ? "comm_tip.png" : "comm_tip_color.png");
+    eng::Sprite* tip = GamePictures::sprite(plain ? "comm_tip.png" : "comm_tip_color.png");
     tip->setOpacity(0);
     tip->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::ScaleTo::create(0.01f, scale), eng::FadeIn::create(0.5f), eng::RotateTo::create(2.f, 720.f),
@@ -168,13 +169,13 @@ void MiniGameBase::randSuccessBg(eng::Sprite* background) {
         }
     }
 
-    eng::Sprite* title = minigame::picture("comm_success_title.png");
+    eng::Sprite* title = GamePictures::sprite("comm_success_title.png");
     const float titleHeight = title->boundingBox().size.height;
     title->setPosition(v.centreX(), v.size.height + 2.f * titleHeight);
     title->runAction(eng::MoveTo::create(kTitleDrop, eng::Vec2(v.centreX(), v.top() - 0.75f * titleHeight)));
     addChild(title, kSuccessTitleZ);
 
-    eng::Sprite* frame = minigame::picture("comm_success_frame.png");
+    eng::Sprite* frame = GamePictures::sprite("comm_success_frame.png");
     frame->setPosition(v.centreX(), v.origin.y + frame->boundingBox().size.height / 2.f);
     addChild(frame, kSuccessFrameZ);
 
@@ -187,7 +188,7 @@ void MiniGameBase::randSuccessBg(eng::Sprite* background) {
 void MiniGameBase::goCamera(eng::Ref*) {
     if (cameraFlashPending_) return;
     cameraFlashPending_ = true;
-    eng::Sprite* flash = minigame::picture("mmb_cameraEffect.png");
+    eng::Sprite* flash = GamePictures::sprite("mmb_cameraEffect.png");
     flash->setPosition(minigame::visible().centre());
     addChild(flash, kCameraFlashZ);
     NQAudio::sound.play("Common:camera");

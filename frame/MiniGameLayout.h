@@ -2,10 +2,6 @@
 
 #include "engine/base/Geometry.h"
 
-namespace eng {
-class Sprite;
-}
-
 // What the mini-game layers place their pictures by.
 namespace minigame {
 
@@ -22,9 +18,5 @@ struct Visible {
 };
 
 Visible visible();
-
-// The picture, or an empty sprite in its place when it cannot be loaded
-// (the engine has logged the file), so that a layer still builds.
-eng::Sprite* picture(const char* name);
 
 }  // namespace minigame

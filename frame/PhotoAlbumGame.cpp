@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/GamePictures.h"
 #include "app/MenuItemSpritePem.h"
 #include "audio/NQAudio.h"
 #include "engine/actions/Actions.h"
@@ -43,15 +44,15 @@ bool PhotoAlbumGame::init() {
     photoSpriteInAction = false;
 
     const minigame::Visible v = minigame::visible();
-    eng::Sprite* background = minigame::picture("pag_bg.png");
+    eng::Sprite* background = GamePictures::sprite("pag_bg.png");
     background->setPosition(v.centre());
     addChild(background, kBackgroundZ);
-    eng::Sprite* page = minigame::picture("pag_album.png");
+    eng::Sprite* page = GamePictures::sprite("pag_album.png");
     page->setPosition(v.centre());
     addChild(page, kPageZ);
 
     MenuItemSpritePem* home = MenuItemSpritePem::createMenuItemSpritePem(
-        minigame::picture("comm_mainBtn.png"), this, &PhotoAlbumGame::gobackMain, true, kButtonInterval, true);
+        GamePictures::sprite("comm_mainBtn.png"), this, &PhotoAlbumGame::gobackMain, true, kButtonInterval, true);
     const eng::Size homeSize = home->boundingBox().size;
     home->setPosition(v.origin.x + homeSize.width / 2.f + 25.f, v.top() - homeSize.height / 2.f - 25.f);
     homeMenu = eng::Menu::createWithItems({home});
@@ -119,7 +120,7 @@ void PhotoAlbumGame::initWaitPhotos() {
         photo->setRotation(photo->waitRotation);
         addChild(photo, photo->waitZOrder);
 
-        eng::Sprite* frame = minigame::picture("pag_frame.png");
+        eng::Sprite* frame = GamePictures::sprite("pag_frame.png");
         const eng::Size size = photo->getContentSize();
         frame->setPosition(size.width / 2.f, size.height / 2.f);
         frame->setScaleX((size.width + 10.f) / 210.f);

@@ -1,5 +1,6 @@
 #include "games/beauty/Dressup.h"
 
+#include "app/GamePictures.h"
 #include "audio/NQAudio.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/DressupModel.h"
@@ -12,7 +13,7 @@ bool Dressup::init() {
     setCameraVisible(true);
 
     const minigame::Visible v = minigame::visible();
-    background = minigame::picture("spo_dressupBg.jpg");
+    background = GamePictures::sprite("spo_dressupBg.jpg");
     background->setPosition(v.centre());
     addChild(background, 0);
 
