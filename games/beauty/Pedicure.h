@@ -1,0 +1,10 @@
+#pragma once
+
+#include "frame/MiniGameBase.h"
+
+// The pedicure's first step. For now it opens with the chrome and its
+// music and takes touches; its sub-steps are still to come.
+class Pedicure : public MiniGameBase {
+public:
+    bool init() override;
+};

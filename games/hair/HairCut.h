@@ -1,0 +1,10 @@
+#pragma once
+
+#include "frame/MiniGameBase.h"
+
+// The hair cut's first step. For now it opens with the chrome and its
+// music and takes touches; its sub-steps are still to come.
+class HairCut : public MiniGameBase {
+public:
+    bool init() override;
+};
