@@ -124,7 +124,6 @@ private:
     // A share menu, info dialog or buy alert is open; each takes the back
     // key itself.
     bool isPopUpOpen() const;
-    eng::Scene* buildMiniGameScene(int idx);
     // Moves the room so the focus x (room space) comes to the visible centre.
     void focusRoomOn(float focusX);
     // Stops what moves the room; a pan cut short this way still ends with

@@ -9,12 +9,12 @@
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scroll/DragDistance.h"
 #include "engine/touch/Touch.h"
+#include "frame/MiniGameController.h"
 #include "frame/RepairTableView.h"
 
 namespace {
@@ -134,7 +134,7 @@ void MainScene::gotoNextScene(MiniGameNode* node) {
     }
     const eng::Vec2 previous = savedRoomPosition;
     savedRoomPosition = roomNode->getPosition();
-    eng::Scene* next = buildMiniGameScene(node->getCurMiniGameIdx());
+    eng::Scene* next = MiniGameController::sceneWithMiniGameIdx(node->getCurMiniGameIdx());
     if (!next) {
         // Nothing to go to: the hub stays as it was and takes touches again.
         savedRoomPosition = previous;
@@ -145,7 +145,3 @@ void MainScene::gotoNextScene(MiniGameNode* node) {
     isGoingToGame = true;
 }
 
-eng::Scene* MainScene::buildMiniGameScene(int idx) {
-    eng::engineLog("MainScene: mini-game %d is not reachable yet", idx);
-    return nullptr;
-}
