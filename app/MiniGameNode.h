@@ -40,9 +40,10 @@ public:
 protected:
     MiniGameNode() = default;
 
-private:
     int miniGameIdx = 0;
     bool isOver = false;
+
+private:
     // The armature file this station counted in, to count it out again.
     const char* loadedName = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
 #include "frame/HeartDataHander.h"
+#include "frame/MiniGameController.h"
+#include "frame/PhotoAlbumGame.h"
 #include "frame/RepairSprite.h"
 #include "frame/RepairTableView.h"
 
@@ -580,6 +582,91 @@ TEST_F(Hub, TheHealthNoticeIsBlackExceptOnHuawei) {
     host::JavaPeer::setAnswer(126, "HUAWEI");
     hub = start();
     for (eng::Node* c : hub->getChildren()) EXPECT_EQ(dynamic_cast<eng::SystemFontLabel*>(c), nullptr);
+}
+
+TEST_F(Hub, ATapOnTheBookFadesThroughWhiteIntoTheAlbum) {
+    MainScene* hub = startSettled();
+    ASSERT_TRUE(JNICommon::isBannerShown());
+    host::JavaPeer::clearRecord();
+    MiniGameNode* book = station(hub, 9);
+    const eng::Vec2 roomAt = hub->getRoomNode()->getPosition();
+    tap(onScreen(hub, book->getPosition() + eng::Vec2(10, 10)));
+    EXPECT_TRUE(hub->isGoingToGameNow());
+    EXPECT_FALSE(hub->isBackKeyEnabled());
+    EXPECT_EQ(played("button01"), 1);
+    EXPECT_TRUE(nearPoint(MainScene::getSavedRoomPosition(), roomAt));
+    bool sparkle = false;
+    for (eng::Node* c : hub->getRoomNode()->getChildren())
+        sparkle |= dynamic_cast<eng::ParticleSystem*>(c) && c->getZOrder() == MainScene::kEntrySparkleZOrder &&
+                   nearPoint(c->getPosition(), book->getPosition());
+    EXPECT_TRUE(sparkle);
+    EXPECT_TRUE(eng::Director::getInstance().isFading());
+    EXPECT_FALSE(JNICommon::isBannerShown());
+    EXPECT_EQ(sent(31).size(), 1u);
+    ticks(6);
+    const eng::Color4B overlay = eng::Director::getInstance().getFadeOverlay();
+    EXPECT_EQ(overlay.r + overlay.g + overlay.b, 3 * 255);
+    EXPECT_GT(overlay.a, 0);
+    EXPECT_GT(book->getScale(), 0.8f);
+    seconds(0.5);
+    eng::Scene* running = eng::Director::getInstance().getRunningScene();
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<PhotoAlbumGame*>(running->getChildren().front()), nullptr);
+
+    // Home from the album: the room where it was, touches on at once, the
+    // book still standing.
+    MiniGameController::gobackMainScene(false);
+    seconds(0.6);
+    MainScene* back = runningHub();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(nearPoint(back->getRoomNode()->getPosition(), roomAt));
+    EXPECT_TRUE(back->isTouchEnabled());
+    EXPECT_FALSE(station(back, 9)->isGameOver());
+}
+
+TEST_F(Hub, TwoStationsTappedQuicklyOpenOnlyTheFirst) {
+    MainScene* hub = startSettled();
+    host::JavaPeer::clearRecord();
+    tap(onScreen(hub, station(hub, 9)->getPosition()));
+    tap(onScreen(hub, station(hub, 4)->getPosition()));
+    EXPECT_EQ(played("button01"), 1);
+    EXPECT_EQ(sent(31).size(), 1u);
+    EXPECT_EQ(MiniGameController::getCurMiniGameIdx(), 9);
+    seconds(0.6);
+    eng::Scene* running = eng::Director::getInstance().getRunningScene();
+    EXPECT_NE(dynamic_cast<PhotoAlbumGame*>(running->getChildren().front()), nullptr);
+}
+
+// A station that leads nowhere: the controller has no scene for it.
+class NowhereStation : public MiniGameNode {
+public:
+    static NowhereStation* create() {
+        auto* s = new NowhereStation();
+        s->initWithIdx(2);
+        s->miniGameIdx = 12;
+        s->autorelease();
+        return s;
+    }
+};
+
+TEST_F(Hub, AStationThatGivesNoSceneLeavesTheHubTakingTouches) {
+    MainScene::setSavedRoomPosition(eng::Vec2(384, kCentreY));
+    MainScene* hub = start();
+    seconds(0.7);
+    NowhereStation* nowhere = NowhereStation::create();
+    nowhere->setPosition(0, 400);
+    hub->getRoomNode()->addChild(nowhere, 5000);
+    tap(onScreen(hub, nowhere->getPosition()));
+    ASSERT_TRUE(logged("MiniGameController: no mini-game 12"));
+    EXPECT_FALSE(hub->isGoingToGameNow());
+    EXPECT_TRUE(hub->isBackKeyEnabled());
+    EXPECT_FALSE(eng::Director::getInstance().isFading());
+    EXPECT_TRUE(nearPoint(MainScene::getSavedRoomPosition(), eng::Vec2(384, kCentreY)));
+    EXPECT_EQ(runningHub(), hub);
+    // The next tap goes where it leads.
+    tap(onScreen(hub, station(hub, 2)->getPosition()));
+    EXPECT_TRUE(hub->isGoingToGameNow());
+    EXPECT_EQ(MiniGameController::getCurMiniGameIdx(), 2);
 }
 
 }  // namespace
