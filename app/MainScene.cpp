@@ -1,6 +1,5 @@
 #include "app/MainScene.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/GamePictures.h"

@@ -70,7 +70,8 @@ void MainScene::callBackForHome() {
 }
 
 bool MainScene::isPopUpOpen() const {
-    return hasChildOf<ShareMenu>(this) || hasChildOf<InfoDialog>(mainMenu) || hasChildOf<RepairBuyAlert>(repairTableView);
+    return hasChildOf<ShareMenu>(this) || hasChildOf<InfoDialog>(mainMenu) ||
+           hasChildOf<RepairBuyAlert>(repairTableView);
 }
 
 void MainScene::backKeyPressed() {
@@ -127,8 +128,9 @@ void MainScene::callBackForCamera() {
     render->end();
 
     eng::Texture* texture = render->getTexture();
-    eng::Sprite* photo = eng::Sprite::createWithTexture(
-        texture, eng::Rect(0.f, 0.f, static_cast<float>(render->getPixelsWide()), static_cast<float>(render->getPixelsHigh())));
+    const eng::Rect whole(0.f, 0.f, static_cast<float>(render->getPixelsWide()),
+                          static_cast<float>(render->getPixelsHigh()));
+    eng::Sprite* photo = eng::Sprite::createWithTexture(texture, whole);
     photo->setFlipY(true);
     texture->setAntiAliasTexParameters();
     ShareMenu* share = ShareMenu::create(photo);

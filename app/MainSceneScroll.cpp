@@ -5,7 +5,6 @@
 #include "app/MainScene.h"
 #include "app/MiniGameNode.h"
 #include "audio/NQAudio.h"
-#include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
