@@ -637,6 +637,27 @@ TEST_F(Hub, TwoStationsTappedQuicklyOpenOnlyTheFirst) {
     EXPECT_NE(dynamic_cast<PhotoAlbumGame*>(running->getChildren().front()), nullptr);
 }
 
+TEST_F(Hub, HomeFromACompletedGameFadesItsStationAndFromAnUncompletedOneNot) {
+    for (bool completed : {true, false}) {
+        SCOPED_TRACE(completed);
+        MainScene::setSavedRoomPosition(eng::Vec2(300, kCentreY));
+        start();
+        eng::Scene* game = MiniGameController::sceneWithMiniGameIdx(3);
+        ASSERT_NE(game, nullptr);
+        eng::Director::getInstance().replaceScene(game);
+        ticks(2);
+        MiniGameController::gobackMainScene(completed);
+        seconds(0.6);
+        MainScene* hub = runningHub();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_NE(station(hub, 3), nullptr);
+        EXPECT_EQ(station(hub, 3)->isGameOver(), completed);
+        EXPECT_FALSE(station(hub, 4)->isGameOver());
+        seconds(1);
+        EXPECT_EQ(station(hub, 3) == nullptr, completed);
+    }
+}
+
 // A station that leads nowhere: the controller has no scene for it.
 class NowhereStation : public MiniGameNode {
 public:
