@@ -65,10 +65,7 @@ eng::Scene* MiniGameController::sceneWithMiniGameIdx(int index) {
 
 void MiniGameController::gobackMainScene(bool completed) {
     NQAudio::sound.stopAllSounds();
-    // The hub that fades out the station of a completed game comes with the
-    // hub itself; until then both roads lead to the plain hub.
-    (void)completed;
-    eng::Scene* hub = MainScene::scene();
+    eng::Scene* hub = completed ? MainScene::sceneWithBackedHander(s_curMiniGameIdx) : MainScene::scene();
     if (hub) eng::Director::getInstance().replaceScene(hub, kFadeTime, eng::Color3B::black());
     else eng::engineLog("MiniGameController: no hub to return to");
     JNICommon::hiddenAdmob();

@@ -11,16 +11,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
 
-int HubFactory::calls = 0;
-eng::Scene* HubFactory::last = nullptr;
-
-// The hub comes with a later part of the game; the title only needs a scene.
-eng::Scene* MainScene::scene() {
-    ++HubFactory::calls;
-    HubFactory::last = eng::Scene::create();
-    return HubFactory::last;
-}
-
 namespace {
 
 using testsupport::GameWorld;
@@ -108,7 +98,7 @@ TEST_F(StartSceneTest, PlayWhileStillTransparentLeavesAndKeepsMoreGamesAway) {
     ASSERT_NE(play, nullptr);
     ASSERT_EQ(play->getOpacity(), 0);
     tap(play->getPosition());
-    EXPECT_EQ(HubFactory::calls, 1);
+    EXPECT_TRUE(eng::Director::getInstance().isFading());
     EXPECT_TRUE(title->isPlayPressed);
     EXPECT_TRUE(title->isLeaving);
     EXPECT_EQ(sent(20).size(), 1u);
@@ -116,7 +106,7 @@ TEST_F(StartSceneTest, PlayWhileStillTransparentLeavesAndKeepsMoreGamesAway) {
 
     ticks(30);  // 1.1 s, the fade just over
     EXPECT_TRUE(sent(19).empty());
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene(), HubFactory::last);
+    EXPECT_NE(runningHub(), nullptr);
     EXPECT_FALSE(eng::Director::getInstance().isFading());
 }
 
@@ -124,7 +114,7 @@ TEST_F(StartSceneTest, PlayBeforeTheTitleSoundKeepsTheTitleQuietAndTheBackKeyOff
     start();
     ticks(18);  // 0.3 s
     tap(button("ss_play.png")->getPosition());
-    ASSERT_EQ(HubFactory::calls, 1);
+    ASSERT_TRUE(eng::Director::getInstance().isFading());
     ticks(18);  // 0.6 s, during the fade
     EXPECT_EQ(played("title_001.mp3"), 0);
     backKey();
@@ -137,14 +127,16 @@ TEST_F(StartSceneTest, PlayPressedTwiceChangesTheSceneOnce) {
     MenuItemSpritePem* play = button("ss_play.png");
     tap(play->getPosition());
     tap(play->getPosition());
-    EXPECT_EQ(HubFactory::calls, 1);
+    EXPECT_TRUE(eng::Director::getInstance().isFading());
     EXPECT_EQ(played("button.mp3"), 1);
     // The breathing stops.
     EXPECT_EQ(play->numberOfRunningActions(), 0u);
     backKey();
     EXPECT_TRUE(sent(16).empty());
     ticks(31);
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene(), HubFactory::last);
+    // One fade to one hub, none queued after it.
+    EXPECT_NE(runningHub(), nullptr);
+    EXPECT_FALSE(eng::Director::getInstance().isFading());
 }
 
 TEST_F(StartSceneTest, ButtonsStandInTheCornersAndOpenThePages) {

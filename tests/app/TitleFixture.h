@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainScene.h"
 #include "app/MenuItemSpritePem.h"
 #include "app/StartScene.h"
 #include "engine/director/Director.h"
@@ -16,13 +17,6 @@
 #include "support/GameWorld.h"
 #include "support/JavaTest.h"
 
-// Counts the hub scenes the title scene asks for (the test program's own
-// hub factory) and hands out the last one.
-struct HubFactory {
-    static int calls;
-    static eng::Scene* last;
-};
-
 // The title scene against the real VM and the bridge's Java peer, with the
 // game world of testsupport::GameWorld.
 class TitleFixture : public testsupport::JavaTest {
@@ -31,14 +25,11 @@ protected:
         JavaTest::SetUp();
         ASSERT_TRUE(registerBridgeNatives());
         world.emplace();
-        HubFactory::calls = 0;
-        HubFactory::last = nullptr;
     }
     void TearDown() override {
         // An exit confirmation's answer must not reach the tests after this one.
         host::JavaPeer::reset();
         world.reset();
-        HubFactory::last = nullptr;
         JavaTest::TearDown();
     }
 
@@ -71,6 +62,13 @@ protected:
             if (r.kind == host::PeerRequest::Void && r.action == action) out.push_back(r.text);
         }
         return out;
+    }
+
+    // The hub the running scene holds, or null.
+    static MainScene* runningHub() {
+        eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<MainScene*>(scene->getChildren().front());
     }
 
     static void backKey() { eng::Director::getInstance().backKeyPressed(); }

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/image/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A player's way through the game on the build's placeholder content, at
+// a quarter of the design size (192 x 288) so the frames draw quickly. Room numbers
+// for that content: the room is 2424 wide, rests between x -419 (its right
+// end in view, where the first pan stops) and 1187 (its left end); a drag
+// of 660 points in a second moves it 376 and it coasts 51.5 more.
+constexpr const char* kScript = R"(# The logo, the title, play and the hub's first pan
+wait 2
+screenshot 01-logo.png
+wait 3.5
+screenshot 02-title.png
+tap 404 636
+wait 4
+screenshot 03-hub.png
+# The album (the book) and home again
+tap 559 834
+wait 1.2
+screenshot 04-album.png
+tap 60 1079
+wait 1
+# The stations in view at the room's right end: hair cut, hair dye, make-up
+tap 279 236
+wait 1.2
+screenshot 05-haircut.png
+tap 60 1079
+wait 1
+tap 501 378
+wait 1.2
+tap 60 1079
+wait 1
+tap 240 693
+wait 1.2
+tap 60 1079
+wait 1
+# Two drags to x 436: hair perm, dress-up and manicure
+drag 50 1000 710 1000 1
+wait 1
+drag 50 1000 710 1000 1
+wait 1
+screenshot 06-middle.png
+tap 640 314
+wait 1.2
+tap 60 1079
+wait 1
+tap 434 706
+wait 1.2
+tap 60 1079
+wait 1
+tap 110 356
+wait 1.2
+tap 60 1079
+wait 1
+# Two more to the room's left end: pedicure, face spa and salon cleaning
+drag 50 1000 710 1000 1
+wait 1
+drag 50 1000 710 1000 1
+wait 1
+screenshot 07-left.png
+tap 491 270
+wait 1.2
+tap 60 1079
+wait 1
+tap 463 725
+wait 1.2
+tap 60 1079
+wait 1
+tap 163 766
+wait 1.2
+screenshot 08-cleaning.png
+tap 60 1079
+wait 1
+# The shop: the third entry costs three hearts
+tap 688 1077
+wait 1.2
+screenshot 09-shop.png
+tap 686 580
+wait 0.6
+screenshot 10-alert.png
+tap 494 596
+wait 1
+screenshot 11-bought.png
+# The back key leads to the title; there it asks whether to quit
+back
+wait 1.5
+screenshot 12-title-again.png
+back
+wait 2
+screenshot never.png
+)";
+
+// Ten hearts to spend.
+constexpr const char* kStore =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<keyValueStore version=\"1\">\n"
+    "  <int key=\"heartData_hasNums_qmtr\">10</int>\n</keyValueStore>\n";
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "salon-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        fs::create_directories(dir / "writable");
+        std::ofstream(dir / "writable/UserDefault.xml") << kStore;
+        std::ofstream(dir / "script.txt") << kScript;
+    }
+    void TearDown() override {
+        eng::AutoreleasePool::current().drain();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    int run() {
+        const std::string command = std::string(SALON_HOST_PROGRAM) + " --headless --size 192x288 --script " +
+                                    (dir / "script.txt").string() + " --output " + (dir / "shots").string() +
+                                    " --record " + (dir / "record.txt").string() + " --writable " +
+                                    (dir / "writable").string() + " 2> " + (dir / "messages.txt").string();
+        const int status = std::system(command.c_str());
+        messages = readFile(dir / "messages.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The requests of these actions, in order, by their numbers.
+    std::vector<int> actions(const std::set<int>& wanted) const {
+        std::vector<int> out;
+        std::istringstream in(readFile(dir / "record.txt"));
+        for (std::string kind, line; in >> kind && std::getline(in, line);) {
+            const int action = std::atoi(line.c_str());
+            if (kind == "void" && wanted.count(action)) out.push_back(action);
+        }
+        return out;
+    }
+
+    fs::path dir;
+    std::string messages;
+};
+
+// Sampled colours of a screenshot; one colour means a blank screen.
+std::set<std::uint32_t> colours(const fs::path& path) {
+    std::set<std::uint32_t> out;
+    eng::Image* shot = eng::Image::createWithFile(path.string());
+    if (!shot) return out;
+    for (int y = 0; y < shot->getHeight(); y += 5) {
+        const std::uint8_t* row = shot->rowAt(y);
+        for (int x = 0; x < shot->getWidth(); x += 5) {
+            const std::uint8_t* p = row + x * 4;
+            out.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+        }
+    }
+    return out;
+}
+
+TEST_F(EndToEnd, FromTheLogoThroughEveryStationAndTheShopToTheExitConfirmation) {
+    ASSERT_EQ(run(), 0) << messages;
+    // The exit confirmation's answer ended the game before the last screenshot.
+    EXPECT_NE(messages.find("the game ended after"), std::string::npos) << messages;
+    EXPECT_FALSE(fs::exists(dir / "shots/never.png"));
+    for (const char* word : {"could not be built", "no mini-game", "cannot find", "no picture"})
+        EXPECT_EQ(messages.find(word), std::string::npos) << word << "\n" << messages;
+
+    const std::string record = readFile(dir / "record.txt");
+    // The native side is ready once, after the start-up's version and more-games requests.
+    EXPECT_EQ(actions({14}).size(), 1u) << record;
+    EXPECT_NE(record.find("query 136 0 \"2\""), std::string::npos) << record;
+    EXPECT_LT(record.find("void 21 "), record.find("void 12 ")) << record;
+
+    // Banner (12 shown, 13 hidden), interstitials (31), the title's
+    // more-games button (19 shown, 20 hidden) and the exit confirmation (16).
+    std::vector<int> expected = {19, 20, 12};
+    // The album shows no banner; leaving it asks for an interstitial.
+    expected.insert(expected.end(), {13, 31, 31, 12});
+    // Each mini-game hides the banner on the way in and shows it from its
+    // first step; home hides it again and the hub shows it.
+    for (int game = 0; game < 9; ++game) expected.insert(expected.end(), {13, 31, 12, 13, 31, 12});
+    expected.insert(expected.end(), {13, 31, 19, 16});
+    EXPECT_EQ(actions({12, 13, 16, 19, 20, 31}), expected) << record;
+
+    // Three hearts paid for the second look of decoration 2, all stored.
+    const std::string store = readFile(dir / "writable/UserDefault.xml");
+    EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">7</int>"), std::string::npos) << store;
+    EXPECT_NE(store.find("<bool key=\"repairBought_item2\">true</bool>"), std::string::npos) << store;
+    EXPECT_NE(store.find("<int key=\"userDef_repair_2\">1</int>"), std::string::npos) << store;
+
+    const char* shots[] = {"01-logo",     "02-title",    "03-hub",  "04-album",  "05-haircut", "06-middle",
+                           "07-left",     "08-cleaning", "09-shop", "10-alert",  "11-bought",  "12-title-again"};
+    std::string previous;
+    for (const char* name : shots) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / "shots" / (std::string(name) + ".png");
+        ASSERT_TRUE(fs::exists(path));
+        EXPECT_GE(colours(path).size(), 3u) << "a blank screenshot";
+        const std::string bytes = readFile(path);
+        EXPECT_NE(bytes, previous) << "the same screen as the one before";
+        previous = bytes;
+    }
+}
+
+}  // namespace
