@@ -1,5 +1,6 @@
 // The property-list reader on any text; whatever it accepts as a dictionary
 // must come back unchanged through the writer, as the album index does.
+#include <cstdio>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -47,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eng::Dictionary* again = eng::PropertyList::readDictionaryFromString(*written);
         FUZZ_CHECK(again != nullptr);
         const std::optional<std::string> rewritten = eng::PropertyList::toXml(again);
-        FUZZ_CHECK(rewritten.has_value() && *rewritten == *written);
+        if (rewritten != written) {
+            std::fprintf(stderr, "written:\n%s\nwritten again:\n%s\n", written->c_str(),
+                         rewritten ? rewritten->c_str() : "(nothing)");
+        }
+        FUZZ_CHECK(rewritten == written);
     }
     fuzzing::endInput();
     return 0;
