@@ -20,5 +20,9 @@ int ItemCounts::forContentId(const std::string& contentId) {
         eng::engineLog("ItemCounts: \"%s\" counts %d for \"%s\"; taking 0", kFileName, n, contentId.c_str());
         return 0;
     }
+    if (n > kMaxCount) {
+        eng::engineLog("ItemCounts: \"%s\" counts %d for \"%s\"; taking %d", kFileName, n, contentId.c_str(), kMaxCount);
+        return kMaxCount;
+    }
     return n;
 }

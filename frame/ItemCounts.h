@@ -8,7 +8,11 @@
 class ItemCounts {
 public:
     static constexpr const char* kFileName = "itemCounts.plist";
+    // Far more than a panel's list holds; a damaged count would otherwise
+    // have a panel make billions of cells.
+    static constexpr int kMaxCount = 100;
 
-    // 0, with a log line, when the file or the id is missing; never negative.
+    // 0, with a log line, when the file or the id is missing; never negative
+    // and at most kMaxCount (with a log line).
     static int forContentId(const std::string& contentId);
 };

@@ -267,7 +267,14 @@ std::optional<std::string> PropertyList::toXml(Dictionary* dict) {
     }
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // The writer leaves carriage returns in texts as they are, and a reader
+    // turns them into line feeds; as references they read back unchanged.
+    // Only texts can hold one, the layout uses line feeds.
+    std::string xml = out.str();
+    for (std::size_t at = xml.find('\r'); at != std::string::npos; at = xml.find('\r', at + 5)) {
+        xml.replace(at, 1, "&#13;");
+    }
+    return xml;
 }
 
 bool PropertyList::writeDictionary(Dictionary* dict, const std::string& path) {

@@ -14,8 +14,9 @@ namespace eng {
 // render targets are premultiplied and say so.
 class Image : public Ref {
 public:
-    // Null (and a log line) when the file is missing, truncated or not a
-    // PNG or JPEG picture. The name goes through the search paths.
+    // Null (and a log line) when the file is missing, truncated, not a PNG
+    // or JPEG picture or of more than 4096 x 4096 pixels. The name goes
+    // through the search paths.
     static Image* createWithFile(const std::string& fileName);
     // A transparent black picture; null for a non-positive size.
     static Image* createWithSize(int width, int height);

@@ -15,6 +15,13 @@ struct Decoded {
     std::vector<std::uint8_t> rgba;
 };
 
+// The most pixels a picture may have: 4096 x 4096, 64 MB as RGBA. A damaged
+// header may claim far more, and the allocation alone would end the game.
+constexpr std::uint64_t kMaxPixels = 4096u * 4096u;
+// What libjpeg may hold for its own work (whole-image buffers of
+// multi-scan pictures).
+constexpr long kMaxJpegWorkMemory = 256L << 20;
+
 bool isPng(const std::uint8_t* data, std::size_t size);
 bool isJpeg(const std::uint8_t* data, std::size_t size);
 

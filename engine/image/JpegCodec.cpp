@@ -60,8 +60,17 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t size, Decoded& out, std::s
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxJpegWorkMemory;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    // Before any buffer of the picture's size is made.
+    if (static_cast<std::uint64_t>(info.image_width) * info.image_height > kMaxPixels) {
+        std::snprintf(err.message, sizeof err.message, "picture of %u x %u is too large", info.image_width,
+                      info.image_height);
+        jpeg_destroy_decompress(&info);
+        error = err.message;
+        return false;
+    }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);

@@ -24,8 +24,9 @@ bool decodePng(const std::uint8_t* data, std::size_t size, Decoded& out, std::st
     }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 32768 || image.height > 32768) {
-        error = "unsupported size";
+    if (image.width == 0 || image.height == 0 ||
+        static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
+        error = "unsupported size " + std::to_string(image.width) + " x " + std::to_string(image.height);
         png_image_free(&image);
         return false;
     }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,20 @@ TEST_F(PropertyListTest, DictionaryRoundTripsThroughAFile) {
 
     // Writing what was read gives the same text again.
     EXPECT_EQ(PropertyList::toXml(back), PropertyList::toXml(original));
+}
+
+TEST_F(PropertyListTest, TextsWithLineEndsAndControlCharactersComeBackUnchanged) {
+    const std::string texts[] = {"a\rb", "a\r\nb", "\r", "\r\n\r\n", "\n\r", "x\x01y\x1f", "]]>", "\t \r "};
+    Dictionary* original = Dictionary::create();
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        original->set("t" + std::to_string(i), String::create(texts[i]));
+        original->set("key\r" + std::to_string(i), Integer::create(static_cast<int>(i)));
+    }
+    std::optional<std::string> xml = PropertyList::toXml(original);
+    ASSERT_TRUE(xml.has_value());
+    Dictionary* back = PropertyList::readDictionaryFromString(*xml);
+    EXPECT_TRUE(sameTree(original, back));
+    EXPECT_EQ(PropertyList::toXml(back), xml);
 }
 
 TEST_F(PropertyListTest, RewriteReplacesTheWholeFile) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <fstream>
 
 #include "engine/image/Image.h"
@@ -88,6 +90,58 @@ TEST_F(ImageTest, MissingCorruptAndTruncatedFilesGiveNullAndALogLine) {
         LogCapture log;
         EXPECT_EQ(Image::createWithFile(dir.file(name)), nullptr) << name;
         EXPECT_FALSE(log.lines.empty()) << name;
+    }
+}
+
+// A good small file whose header claims another size: a damaged or hostile
+// picture. PNG chunks carry a checksum, which is made to match.
+std::string withClaimedSize(std::string file, std::uint32_t w, std::uint32_t h) {
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        file[at] = static_cast<char>(v >> 8);
+        file[at + 1] = static_cast<char>(v);
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v >> 16);
+        put16(at + 2, v & 0xffff);
+    };
+    if (file.compare(1, 3, "PNG") == 0) {
+        const std::size_t ihdr = file.find("IHDR");
+        put32(ihdr + 4, w);
+        put32(ihdr + 8, h);
+        const auto* chunk = reinterpret_cast<const Bytef*>(file.data() + ihdr);
+        put32(ihdr + 17, static_cast<std::uint32_t>(crc32(0, chunk, 17)));
+    } else {
+        const std::size_t sof = file.find("\xff\xc0");
+        put16(sof + 5, h);
+        put16(sof + 7, w);
+    }
+    return file;
+}
+
+TEST_F(ImageTest, PicturesClaimingMoreThanSixteenMillionPixelsAreRefusedBeforeTheyAreRead) {
+    Image* image = gradient(8, 8);
+    ASSERT_TRUE(image->saveToFile(dir.file("small.png")));
+    ASSERT_TRUE(image->saveToFile(dir.file("small.jpg")));
+    struct Case {
+        std::uint32_t w, h;
+        bool tooLarge;
+    };
+    const Case cases[] = {{8192, 4097, true}, {65500, 65500, true}, {32767, 32767, true}, {4096, 4097, true},
+                          {4096, 4096, false}, {16384, 1024, false}};
+    for (const char* name : {"small.png", "small.jpg"}) {
+        const std::string good = readFile(dir.file(name));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(c.w) + " x " + std::to_string(c.h));
+            writeFile(dir.file("claimed"), withClaimedSize(good, c.w, c.h));
+            LogCapture log;
+            Image* claimed = Image::createWithFile(dir.file("claimed"));
+            if (c.tooLarge) {
+                EXPECT_EQ(claimed, nullptr);
+            }
+            // Within the limit the picture is read on, whatever then becomes of it.
+            const std::string size = std::to_string(c.w) + " x " + std::to_string(c.h);
+            EXPECT_EQ(log.contains(size), c.tooLarge);
+        }
     }
 }
 
