@@ -31,15 +31,15 @@ bool writeArmature(const Entry& e, const std::string& outDir, std::string& error
     }
     nlohmann::json movs = nlohmann::json::array();
     // animations=name:frames[:loop],...
-    for (const std::string& spec : split(e.get("animations", "idle:30:loop"), ',')) {
-        auto parts = split(spec, ':');
+    for (const std::string& anim : split(e.get("animations", "idle:30:loop"), ',')) {
+        auto parts = split(anim, ':');
         if (parts.size() < 2) {
-            error = "animation needs name:frames, got " + spec;
+            error = "animation needs name:frames, got " + anim;
             return false;
         }
         int frames = std::atoi(parts[1].c_str());
         if (frames <= 0) {
-            error = "animation frames must be positive: " + spec;
+            error = "animation frames must be positive: " + anim;
             return false;
         }
         bool loop = parts.size() > 2 && parts[2] == "loop";
