@@ -63,12 +63,14 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::fromDictionary(const Dicti
                   kMaxParticles);
         s.totalParticles = kMaxParticles;
     } else {
-        s.totalParticles = static_cast<int>(maxParticles);
+        s.totalParticles = std::isfinite(maxParticles) && maxParticles > 0.f ? static_cast<int>(maxParticles) : 0;
     }
 
-    const int type = static_cast<int>(r.num("emitterType"));
+    // Numbers no int can hold count as none of the known kinds.
+    const auto kind = [](float v) { return std::isfinite(v) && std::fabs(v) < 1e6f ? static_cast<int>(v) : -1; };
+    const int type = kind(r.num("emitterType"));
     s.mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
-    const int pos = static_cast<int>(r.num("positionType"));
+    const int pos = kind(r.num("positionType"));
     s.positionType = pos == 1   ? ParticlePositionType::Relative
                      : pos == 2 ? ParticlePositionType::Grouped
                                 : ParticlePositionType::Free;
@@ -116,8 +118,13 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::fromDictionary(const Dicti
     s.sourcePosition = {r.num("sourcePositionx"), r.num("sourcePositiony")};
     s.posVar = {r.num("sourcePositionVariancex"), r.num("sourcePositionVariancey")};
 
-    if (r.has("blendFuncSource")) s.blendSrc = static_cast<std::uint32_t>(r.num("blendFuncSource"));
-    if (r.has("blendFuncDestination")) s.blendDst = static_cast<std::uint32_t>(r.num("blendFuncDestination"));
+    // A factor that is no whole number in range becomes one no blend knows,
+    // so drawing falls back to the usual blend.
+    const auto factor = [](float v) -> std::uint32_t {
+        return std::isfinite(v) && v >= 0.f && v <= 65535.f ? static_cast<std::uint32_t>(v) : 0xffffffffu;
+    };
+    if (r.has("blendFuncSource")) s.blendSrc = factor(r.num("blendFuncSource"));
+    if (r.has("blendFuncDestination")) s.blendDst = factor(r.num("blendFuncDestination"));
 
     cfg->textureFileName = r.text("textureFileName");
     cfg->textureFolder = folderOf(sourcePath);

@@ -78,6 +78,15 @@ TEST_F(ParticleDrawTest, BlendFactorsComeFromTheFile) {
     EXPECT_EQ(odd->getBlendFunc(), BlendFunc::alphaPremultiplied());
     odd->setBlendFunc(BlendFunc::disable());
     EXPECT_EQ(odd->getBlendFunc(), BlendFunc::disable());
+
+    // Factors no integer can hold must not be converted blindly.
+    int wildIndex = 0;
+    for (const char* wild : {"1e30", "-5", "70000"}) {
+        ParticleSystem* ps = emitter(one({{"blendFuncSource", wild}, {"blendFuncDestination", wild}}),
+                                     "wild" + std::to_string(wildIndex++) + ".plist");
+        ASSERT_NE(ps, nullptr) << wild;
+        EXPECT_EQ(ps->getBlendFunc(), BlendFunc::alphaPremultiplied()) << wild;
+    }
 }
 
 TEST_F(ParticleDrawTest, WithoutAPictureNothingIsDrawn) {
