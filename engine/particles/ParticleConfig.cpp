@@ -23,6 +23,18 @@ public:
         const double v = dict_.doubleFor(key, fallback);
         return std::isfinite(v) ? static_cast<float>(v) : fallback;
     }
+    // A code number (a kind, a blend factor): whole part of the value, or
+    // the fallback when it lies outside the range of the type.
+    int code(const char* key, int fallback) const {
+        const float v = num(key, static_cast<float>(fallback));
+        return v > -2147483648.f && v < 2147483648.f ? static_cast<int>(v) : fallback;
+    }
+    std::uint32_t factor(const char* key, std::uint32_t fallback) const {
+        const float v = num(key, static_cast<float>(fallback));
+        return v > -1.f && v < 4294967296.f ? static_cast<std::uint32_t>(v) : kNoFactor;
+    }
+    // No blend factor has this value; drawing then falls back and says so.
+    static constexpr std::uint32_t kNoFactor = 0xFFFFFFFFu;
     Color4F color(const std::string& prefix) const {
         return {num((prefix + "Red").c_str()), num((prefix + "Green").c_str()), num((prefix + "Blue").c_str()),
                 num((prefix + "Alpha").c_str())};
@@ -66,9 +78,9 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::fromDictionary(const Dicti
         s.totalParticles = static_cast<int>(maxParticles);
     }
 
-    const int type = static_cast<int>(r.num("emitterType"));
+    const int type = r.code("emitterType", 0);
     s.mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
-    const int pos = static_cast<int>(r.num("positionType"));
+    const int pos = r.code("positionType", 0);
     s.positionType = pos == 1   ? ParticlePositionType::Relative
                      : pos == 2 ? ParticlePositionType::Grouped
                                 : ParticlePositionType::Free;
@@ -116,8 +128,8 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::fromDictionary(const Dicti
     s.sourcePosition = {r.num("sourcePositionx"), r.num("sourcePositiony")};
     s.posVar = {r.num("sourcePositionVariancex"), r.num("sourcePositionVariancey")};
 
-    if (r.has("blendFuncSource")) s.blendSrc = static_cast<std::uint32_t>(r.num("blendFuncSource"));
-    if (r.has("blendFuncDestination")) s.blendDst = static_cast<std::uint32_t>(r.num("blendFuncDestination"));
+    s.blendSrc = r.factor("blendFuncSource", s.blendSrc);
+    s.blendDst = r.factor("blendFuncDestination", s.blendDst);
 
     cfg->textureFileName = r.text("textureFileName");
     cfg->textureFolder = folderOf(sourcePath);
