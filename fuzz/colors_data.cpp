@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fuzzing::writeFile(fuzzing::sandboxFile(ColorsOption::kColorsFile), parts[0]));
     FUZZ_CHECK(fuzzing::writeFile(fuzzing::sandboxFile(ItemCounts::kFileName), parts.size() > 1 ? parts[1] : ""));
 
-    // The panel's pictures stay cached from one input to the next, as in a run.
-    for (const char* id : kContentIds) FUZZ_CHECK(ItemCounts::forContentId(id) >= 0);
+    for (const char* id : kContentIds) {
+        const int count = ItemCounts::forContentId(id);
+        FUZZ_CHECK(count >= 0 && count <= ItemCounts::kMaxCount);
+    }
 
     eng::Director& director = eng::Director::getInstance();
     eng::Scene* scene = eng::Scene::create();
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     panel->showOption(0.f);
     for (int i = 0; i < 50; ++i) director.tick(1.f / 60.f);
 
+    // The panel's pictures stay cached from one input to the next, as in a run.
     fuzzing::resetDirector();
     fuzzing::endInput();
     return 0;

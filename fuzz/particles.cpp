@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fuzzing::writeFile(path, std::string_view(reinterpret_cast<const char*>(data), size)));
     eng::ParticleSystem* system = eng::ParticleSystem::create("fuzz.plist");
     if (system) {
+        // Every particle runs the same code; past a few thousand they only
+        // slow the search down.
+        if (system->getTotalParticles() > 2000) system->setTotalParticles(2000);
         eng::Node* parent = eng::Node::create();
         parent->addChild(system);
         parent->setPosition(16, 16);

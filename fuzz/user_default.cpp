@@ -1,6 +1,7 @@
 // The key-value store's file as a device may hold it after anything: the
 // store must load it or put it aside whole, never change a file it reads,
 // and what it writes back must read the same.
+#include <cstdio>
 #include <string>
 
 #include "engine/storage/UserDefault.h"
@@ -42,19 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(aside.has_value() && *aside == bytes);
     }
 
-    store.setIntegerForKey(kMarker, 1);
+    // A value the file does not hold, so that the flush writes.
+    const int mark = store.getIntegerForKey(kMarker, 0) == 1 ? 2 : 1;
+    store.setIntegerForKey(kMarker, mark);
     FUZZ_CHECK(store.flush());
     const std::optional<std::string> first = fuzzing::readFile(path);
     FUZZ_CHECK(first.has_value());
 
     // What the store wrote is read whole, and written again the same.
     store.reload();
-    FUZZ_CHECK(store.getIntegerForKey(kMarker, 0) == 1);
+    FUZZ_CHECK(store.getIntegerForKey(kMarker, 0) == mark);
     FUZZ_CHECK(fuzzing::readFile(path) == first);
-    store.setIntegerForKey(kMarker, 2);
-    store.setIntegerForKey(kMarker, 1);
+    store.setIntegerForKey(kMarker, 3);
+    store.setIntegerForKey(kMarker, mark);
     FUZZ_CHECK(store.flush());
-    FUZZ_CHECK(fuzzing::readFile(path) == first);
+    const std::optional<std::string> second = fuzzing::readFile(path);
+    if (second != first) {
+        std::fprintf(stderr, "written:\n%s\nwritten again:\n%s\n", first->c_str(),
+                     second ? second->c_str() : "(nothing)");
+    }
+    FUZZ_CHECK(second == first);
 
     store.reload();
     fuzzing::endInput();

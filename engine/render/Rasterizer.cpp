@@ -63,6 +63,12 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
         n = clipAgainst(bufA, n, bufB, 1, clip.y0 - 2.0, false);
         n = clipAgainst(bufB, n, bufA, 1, clip.y1 + 2.0, true);
         if (n < 3) return false;
+        // Cuts through a polygon of astronomic size round badly and can leave
+        // a corner far off still; it belongs on the band that was kept.
+        for (int i = 0; i < n; ++i) {
+            bufA[i].x = std::clamp(bufA[i].x, static_cast<float>(clip.x0 - 2.0), static_cast<float>(clip.x1 + 2.0));
+            bufA[i].y = std::clamp(bufA[i].y, static_cast<float>(clip.y0 - 2.0), static_cast<float>(clip.y1 + 2.0));
+        }
     }
 
     std::int64_t xs[kMaxVertices], ys[kMaxVertices];

@@ -72,11 +72,15 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
         drawGeneral(raster, map, tex, shading, linear);
         return;
     }
-    // Axis-aligned: the columns a quad can cover, with a pixel to spare.
+    // Axis-aligned: the columns a quad can cover, with a pixel to spare. A
+    // corner far outside counts as lying just past the clip's edge, which
+    // is where the columns end anyway (and its place may not fit an int).
     PixelRect columns{clip_.x1, 0, clip_.x0, 0};
+    const float left = static_cast<float>(clip_.x0) - 2.f, right = static_cast<float>(clip_.x1) + 2.f;
     for (int i = 0; i < n; ++i) {
-        columns.x0 = std::min(columns.x0, static_cast<int>(std::floor(p[i].x)) - 1);
-        columns.x1 = std::max(columns.x1, static_cast<int>(std::ceil(p[i].x)) + 1);
+        const float x = std::clamp(p[i].x, left, right);
+        columns.x0 = std::min(columns.x0, static_cast<int>(std::floor(x)) - 1);
+        columns.x1 = std::max(columns.x1, static_cast<int>(std::ceil(x)) + 1);
     }
     columns.x0 = std::max(columns.x0, clip_.x0);
     columns.x1 = std::min(columns.x1, clip_.x1);

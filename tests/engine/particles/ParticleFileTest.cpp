@@ -5,6 +5,7 @@
 
 #include "ParticleFixture.h"
 #include "engine/particles/EmbeddedData.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/textures/Texture.h"
 
 using namespace eng;
@@ -195,6 +196,24 @@ TEST_F(ParticleFileTest, DamagedNumbersFallBackToDefaults) {
     // A count no device could hold is cut down, with a word in the log.
     EXPECT_EQ(ps->getTotalParticles(), 100000);
     EXPECT_TRUE(logged("odd.plist"));
+}
+
+TEST_F(ParticleFileTest, KindsAndBlendFactorsOutsideTheirTypesReadAsUnknown) {
+    // Converted without care, -4294966528 wraps round to 768, a factor the
+    // file never named.
+    writeEmitter("codes.plist", with(still(), {{"emitterType", "1e10"},
+                                               {"positionType", "-3e9"},
+                                               {"blendFuncSource", "-4294966528"},
+                                               {"blendFuncDestination", "-5"}}));
+    ParticleSystem* ps = ParticleSystem::create("codes.plist");
+    ASSERT_NE(ps, nullptr);
+    const EmitterSettings& s = ps->getSettings();
+    EXPECT_EQ(s.mode, EmitterMode::Gravity);
+    EXPECT_EQ(s.positionType, ParticlePositionType::Free);
+    EXPECT_FALSE(isBlendFactor(s.blendSrc));
+    EXPECT_FALSE(isBlendFactor(s.blendDst));
+    EXPECT_EQ(ps->getBlendFunc(), BlendFunc::alphaPremultiplied());
+    EXPECT_TRUE(logged("blend factor"));
 }
 
 TEST_F(ParticleFileTest, EmbeddedPicturesAreInflatedAndShown) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "engine/render/Rasterizer.h"
 #include "engine/render/RenderContext.h"
 #include "support/RenderFixtures.h"
 
@@ -119,4 +121,41 @@ TEST(Rasterizer, StripsOfTrianglesAndVaryingColours) {
     q[2].color = q[3].color = Color4B(220, 220, 220, 220);
     ctx2.drawTriangleStrip(q, 4, AffineTransform::identity(), nullptr, nullptr, BlendFunc::disable());
     for (int x = 0; x < 11; ++x) EXPECT_EQ(ramp.at(x, 0), 20 * x + 10) << x;
+}
+
+TEST(Rasterizer, PolygonsOfAstronomicSizeGiveSpansInsideTheTarget) {
+    // Cuts through such polygons round badly; one that once overflowed the
+    // fixed-point arithmetic, then a seeded spread of sizes up to 1e30.
+    std::vector<std::vector<Vec2>> shapes = {
+        {{-8.59010915e+24f, -6.93655448e+22f}, {3.97873181e+15f, 9.32641626e+15f}, {-6.94634708e+13f, -2.15527885e+28f}},
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> exponent(4, 30), unit(-1, 1);
+    for (int k = 0; k < 20000; ++k) {
+        std::vector<Vec2> shape(3 + k % 2);
+        for (Vec2& p : shape) {
+            p.x = static_cast<float>(unit(rng) * std::pow(10.0, exponent(rng)));
+            p.y = static_cast<float>(unit(rng) * std::pow(10.0, exponent(rng)));
+        }
+        shapes.push_back(shape);
+    }
+    const PixelRect clip{0, 0, 12, 9};
+    for (const auto& shape : shapes) {
+        ConvexRasterizer r;
+        if (!r.setup(shape.data(), static_cast<int>(shape.size()), clip)) continue;
+        ASSERT_GE(r.firstRow(), clip.y0);
+        ASSERT_LT(r.lastRow(), clip.y1);
+        for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
+            int x0 = 0, x1 = 0;
+            if (!r.span(y, x0, x1)) continue;
+            ASSERT_GE(x0, clip.x0);
+            ASSERT_LE(x1, clip.x1);
+        }
+    }
+    // Through drawing: a triangle covers a pixel at most once.
+    CoverageGrid grid(12, 9);
+    RenderContext ctx(grid.surface(), AffineTransform::identity());
+    ctx.fillPolygon(shapes[0].data(), 3, AffineTransform::identity(), kOne, kAdd);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) ASSERT_LE(grid.at(x, y), 1);
 }

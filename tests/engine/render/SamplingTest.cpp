@@ -237,3 +237,23 @@ TEST_F(SamplingTest, SpritesHangingOverTheEdgesAreClipped) {
         }
     }
 }
+
+TEST_F(SamplingTest, SpritesReachingFarBeyondEveryEdgeStillCoverTheTarget) {
+    // One colour, so every covered pixel shows it whatever texel it samples.
+    Texture* t = fixtures::makeTexture(4, 4, [](int, int) { return Color4B(200, 100, 50, 255); });
+    for (float scale : {1e6f, 1e10f, 1e12f}) {
+        for (bool flipped : {false, true}) {
+            RenderTexture* rt = RenderTexture::create(12, 9);
+            Sprite* s = Sprite::createWithTexture(t);
+            s->setPosition(6.3f, 4.6f);
+            s->setScale(scale);
+            s->setFlipX(flipped);
+            s->setBlendFunc(BlendFunc::disable());
+            draw(rt, s);
+            int covered = 0;
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 12; ++x) covered += rtPixel(*rt, x, y) == Color4B(200, 100, 50, 255);
+            EXPECT_EQ(covered, 12 * 9) << scale << (flipped ? " flipped" : "");
+        }
+    }
+}
