@@ -3,21 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/MenuItemSpritePem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
 #include "support/RenderFixtures.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 // A running scene at 60 ticks a second without drawing, a fixed time of day
 // that every test moves well past the previous test's taps, and the audio
@@ -38,13 +37,10 @@ protected:
         eng::Clock::setFixed({nextStart(), 0});
         eng::AudioEngine::getInstance().reset();
         // The audio wrapper plays only sound files it can find.
-        std::filesystem::create_directories(folder.file("sound"));
-        std::ofstream(folder.file("sound/button.mp3")) << "mp3";
+        folder.write("sound/button.mp3", "mp3");
         eng::FileUtils::getInstance().setResourceRoot(folder.path());
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
-        eng::setLogSink({});
         eng::AudioEngine::getInstance().reset();
         eng::FileUtils::getInstance().reset();
         eng::Clock::setSource({});
@@ -77,9 +73,9 @@ protected:
         }));
     }
 
-    fixtures::TempDir folder;
+    testsupport::TempDir folder;
     eng::Scene* scene = nullptr;
-    std::vector<std::string> log;
+    testsupport::LogCapture log;
 };
 
 // Counts the calls of its handler.

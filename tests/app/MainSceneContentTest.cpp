@@ -15,10 +15,10 @@ protected:
     void SetUp() override {
         const testsupport::ContentFolder& content = testsupport::ContentFolder::get();
         ASSERT_TRUE(content.errors.empty()) << content.errors;
-        eng::FileUtils::getInstance().setResourceRoot(content.path);
+        eng::FileUtils::getInstance().setResourceRoot(content.path());
         SceneFixture::SetUp();
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
-        world.log.clear();
+        world.log.lines.clear();
     }
     void TearDown() override {
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
@@ -51,7 +51,7 @@ TEST_F(MainSceneContentTest, TheRoomItsStationsShopAndPhotoBuildFromTheList) {
     hub->callBackForClose();
     hub->backedHander(9);
     ticks(70);
-    for (const std::string& line : world.log) {
+    for (const std::string& line : world.log.lines) {
         for (const char* word : {"no picture", "cannot", "Not found", "missing", "not a particle", "no loaded file"})
             if (line.find(word) != std::string::npos) ADD_FAILURE() << line;
     }

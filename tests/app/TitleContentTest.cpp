@@ -18,12 +18,12 @@ protected:
     void SetUp() override {
         const testsupport::ContentFolder& content = testsupport::ContentFolder::get();
         ASSERT_TRUE(content.errors.empty()) << content.errors;
-        eng::FileUtils::getInstance().setResourceRoot(content.path);
+        eng::FileUtils::getInstance().setResourceRoot(content.path());
         SceneFixture::SetUp();
-        world.log.clear();
+        world.log.lines.clear();
     }
     void expectNothingMissing() const {
-        for (const std::string& line : world.log) {
+        for (const std::string& line : world.log.lines) {
             for (const char* word : {"no picture", "cannot", "Not found", "missing", "not a particle"})
                 if (line.find(word) != std::string::npos) ADD_FAILURE() << line;
         }

@@ -5,6 +5,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "frame/ColorSprite.h"
 #include "support/RenderFixtures.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using fixtures::rtPixel;
@@ -149,7 +150,7 @@ TEST_F(ColorSpriteTest, BakingDropsFractionsShowsUprightAndKeepsThePosition) {
 }
 
 TEST_F(ColorSpriteTest, NothingToBakeAndMissingPicturesGiveNull) {
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     ColorSprite* c = ColorSprite::createWithTexture(fixtures::solidTexture(4, 4, Color4B(1, 2, 3, 255)));
     c->setScaleX(0.2f);  // 0.8 wide: no whole pixel
     EXPECT_EQ(c->getCurrentColorSprite(), nullptr);

@@ -24,7 +24,7 @@ protected:
             else if (e.kind == "armature") ok = content::writeArmature(e, folder->res(), error);
             ASSERT_TRUE(ok) << e.path << ": " << error;
         }
-        folder->log.clear();
+        folder->log.lines.clear();
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(FrameContentTest, EveryDecorationVariantAndThePhotoViewBuildFromTheList) 
         view->close(nullptr);
         FrameFolder::ticks(13);
     }
-    for (const std::string& line : folder->log) {
+    for (const std::string& line : folder->log.lines) {
         EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
         EXPECT_EQ(line.find("no picture"), std::string::npos) << line;
     }

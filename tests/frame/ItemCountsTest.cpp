@@ -7,6 +7,7 @@
 #include "PaintPanelSupport.h"
 #include "frame/ColorsOption.h"
 #include "frame/ItemCounts.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -42,11 +43,11 @@ TEST_F(ItemCountsTest, CountsAreHeldBetweenNothingAndWhatAListCanHold) {
     };
     for (const Case& c : cases) {
         writeCountsText(std::string("<key>colors_nestUseId_0</key>") + c.value);
-        fixtures::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(ItemCounts::forContentId("colors_nestUseId_0"), c.count) << c.value;
         EXPECT_EQ(!log.lines.empty(), c.logged) << c.value;
     }
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(ItemCounts::forContentId("colors_nestUseId_1"), 0);
     EXPECT_TRUE(log.contains("has no count"));
 }

@@ -20,6 +20,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 namespace paint {
 
@@ -145,7 +146,7 @@ protected:
     }
     static void clearSounds() { eng::AudioEngine::getInstance().clearCallLog(); }
 
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 // A step layer hosting a panel: it takes touches after the panel

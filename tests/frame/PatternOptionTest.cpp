@@ -5,6 +5,7 @@
 #include "engine/scroll/TableView.h"
 #include "frame/PatternDragSprite.h"
 #include "frame/PatternOption.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using paint::point;
@@ -126,7 +127,7 @@ TEST_F(PatternOptionTest, ADragFromACellReportsItsPatternEvenWhenChosenBeforeThe
 TEST_F(PatternOptionTest, AHostThatRemovesThePanelWhenAPatternIsTappedLosesNothing) {
     open();
     const Vec2 cell = cellCentre(0);
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     // Inside the list's own call: afterwards nothing but the list holds on.
     host->onChanged = [&] {
         panel->removeFromParent();
@@ -148,7 +149,7 @@ TEST_F(PatternOptionTest, AHostThatRemovesThePanelWhenAPatternIsTappedLosesNothi
 TEST_F(PatternOptionTest, AHostThatRemovesThePanelAtTheDragStartLosesNothing) {
     open();
     const Vec2 cell = cellCentre(1);
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     host->onChanged = [&] {
         panel->removeFromParent();
         pen->removeFromParent();

@@ -22,6 +22,7 @@
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 // A first step on a running scene, without pictures (each stands in as an
 // empty sprite), with the music files and a writable folder of its own.
@@ -113,6 +114,6 @@ protected:
         EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
     }
 
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     eng::Scene* scene = nullptr;
 };

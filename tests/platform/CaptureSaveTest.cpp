@@ -34,7 +34,7 @@ class CaptureSave : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        tmp = folder / "tmp";
+        tmp = folder.file("tmp");
         fs::create_directories(tmp);
         JavaPeer::setAnswer(40, tmp.string() + "/");
     }
@@ -55,7 +55,7 @@ protected:
         const eng::Image* image = RXUtils::getLastScreenShotImage();
         return {image->getData(), image->getData() + image->getDataLen()};
     }
-    std::string at(const char* name) const { return (folder / name).string(); }
+    std::string at(const char* name) const { return folder.file(name); }
 
     fs::path tmp;
 };
@@ -116,7 +116,7 @@ TEST_F(CaptureSave, TemporaryFolderGetsTheScreenshotName) {
 
 TEST_F(CaptureSave, FailedWritesAreReported) {
     keepRender();
-    std::ofstream(folder / "file") << "x";
+    std::ofstream(folder.file("file")) << "x";
     EXPECT_FALSE(RXUtils::saveLastScreenShot(at("file/shot.png").c_str(), false, false));
     EXPECT_FALSE(RXUtils::saveLastScreenShot(at("shot.bmp").c_str(), false, false));
     JavaPeer::setAnswer(40, at("file") + "/");
@@ -130,8 +130,8 @@ TEST_F(CaptureSave, FailedWritesAreReported) {
 }
 
 TEST_F(CaptureSave, KeptFileIsCopiedWhenTheFormatsAgreeAndReEncodedWhenNot) {
-    capturepictures::write(folder / "kept.png", 3, 2, {0, 0, 255, 200});
-    capturepictures::write(folder / "kept.jpg", 3, 2, {0, 0, 255, 255});
+    capturepictures::write(folder.file("kept.png"), 3, 2, {0, 0, 255, 200});
+    capturepictures::write(folder.file("kept.jpg"), 3, 2, {0, 0, 255, 255});
     struct Case {
         const char* kept;
         bool asJpeg;
@@ -174,7 +174,7 @@ class CaptureAlbum : public CaptureSave {
 protected:
     void SetUp() override {
         CaptureSave::SetUp();
-        album = folder / "album";
+        album = folder.file("album");
         fs::create_directories(album);
         JavaPeer::setAnswer(5, album.string());
         eng::Clock::setFixed({1'700'000'000, 0});

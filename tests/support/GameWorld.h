@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "audio/NQUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -30,6 +27,8 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace testsupport {
 
@@ -58,11 +57,9 @@ public:
         d.getView().setFrameSize(eng::Size(1112, 1728));
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.setResourceRoot(resources());
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-world-XXXXXX").string();
-        writable_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
-        files.setWritablePath(writable_);
+        files.setWritablePath(writable());
         // A test's own data files go into the writable folder, ahead of the rest.
-        files.setSearchPaths({writable_, "image", "datalist", "fonts", "particles"});
+        files.setSearchPaths({writable(), "image", "datalist", "fonts", "particles"});
         eng::UserDefault::getInstance().reload();
         settleAudio();
         eng::AudioEngine::getInstance().reset();
@@ -74,11 +71,9 @@ public:
         RXUtils::start("salon", 0);
         JNICommon::reset();
         eng::Clock::setFixed({nextStart(), 0});
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
 
     ~GameWorld() {
-        eng::setLogSink({});
         eng::Director& d = eng::Director::getInstance();
         d.reset();
         d.setDrawingEnabled(true);
@@ -92,8 +87,6 @@ public:
         eng::UserDefault::getInstance().reload();
         eng::FileUtils::getInstance().reset();
         eng::Clock::setSource({});
-        std::error_code ec;
-        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
     }
 
     GameWorld(const GameWorld&) = delete;
@@ -130,18 +123,16 @@ public:
         return list;
     }
 
-    // The folder the search paths start from, written on first use.
+    // The folder the search paths start from, written on first use and
+    // removed when the run ends.
     static const std::string& resources() {
-        // Removed when the run ends.
-        struct Folder {
-            std::string path = writeResources();
-            ~Folder() {
-                std::error_code ec;
-                if (!path.empty()) std::filesystem::remove_all(path, ec);
+        struct Resources : TempDir {
+            Resources() : TempDir("salon-content") {
+                if (!path().empty()) writeResources(path());
             }
         };
-        static const Folder folder;
-        return folder.path;
+        static const Resources folder;
+        return folder.path();
     }
 
     static void ticks(int n) {
@@ -171,14 +162,11 @@ public:
     // The picture file a sprite shows, by the cache's key.
     static bool shows(const eng::Node* node, const std::string& picture);
 
-    bool logged(const std::string& part) const {
-        return std::any_of(log.begin(), log.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool logged(const std::string& part) const { return log.contains(part); }
 
-    const std::string& writable() const { return writable_; }
+    const std::string& writable() const { return writable_.path(); }
 
-    std::vector<std::string> log;
+    LogCapture log;
 
 private:
     static constexpr const char* kSounds[] = {"button",      "close",      "popup",      "camera",
@@ -206,15 +194,7 @@ private:
         return start;
     }
 
-    static void writeFile(const std::filesystem::path& p, const std::string& data) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << data;
-    }
-
-    static std::string writeResources() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-content-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) return std::string();
-        const std::filesystem::path root(tmpl);
+    static void writeResources(const std::filesystem::path& root) {
         for (const Picture& p : pictures()) {
             eng::Image* image = eng::Image::createWithSize(p.width, p.height);
             std::uint8_t* px = image->getData();
@@ -246,10 +226,9 @@ private:
         writeFile(root / "fonts" / "numbers.fnt", fnt);
         eng::Image* page = eng::Image::createWithSize(100, 12);
         page->saveToFile((root / "fonts" / "numbers.png").string());
-        return tmpl;
     }
 
-    std::string writable_;
+    TempDir writable_{"salon-world"};
 };
 
 // Points a thousandth apart or closer.

@@ -2,21 +2,24 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "engine/image/Image.h"
 #include "engine/image/ImageCompare.h"
 #include "support/RenderFixtures.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::pixelAt;
 
 namespace {
 
 class ImageTest : public fixtures::EngineTest {
 protected:
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
 
     Image* gradient(int w, int h) {
         return fixtures::makeImage(w, h, [](int x, int y) {

@@ -9,9 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "support/RenderFixtures.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::rtPixel;
 
 namespace {
