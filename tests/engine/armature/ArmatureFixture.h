@@ -10,37 +10,28 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/files/FileUtils.h"
-#include "engine/image/Image.h"
 #include "engine/scene/Scene.h"
-#include "engine/textures/TextureCache.h"
-#include "support/RenderFixtures.h"
-#include "support/SceneTest.h"
-#include "support/TempDir.h"
+#include "support/SceneFolderTest.h"
 
-// The running scene of SceneTest, with a temporary folder on the search
-// paths for export files.
-class ArmatureTest : public testsupport::SceneTest {
+// The running scene and folder of SceneFolderTest, for export files.
+class ArmatureTest : public testsupport::SceneFolderTest {
 protected:
     static constexpr float kQuarterTurn = static_cast<float>(M_PI / 2);
     using Json = nlohmann::json;
 
+    ArmatureTest() : SceneFolderTest("salon-armature") {}
+
     void SetUp() override {
-        SceneTest::SetUp();
-        ASSERT_FALSE(folder_.path().empty());
-        eng::FileUtils::getInstance().setSearchPaths({folder_.path()});
+        SceneFolderTest::SetUp();
         eng::ArmatureDataManager::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
         // The walker's pictures.
         writePicture("body.png", 20, 10, eng::Color4B(200, 0, 0, 255));
         writePicture("arm.png", 8, 4, eng::Color4B(0, 200, 0, 255));
         writePicture("arm2.png", 6, 6, eng::Color4B(0, 0, 200, 255));
     }
     void TearDown() override {
-        SceneTest::TearDown();
+        SceneFolderTest::TearDown();
         eng::ArmatureDataManager::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
-        eng::FileUtils::getInstance().reset();
     }
 
 public:
@@ -85,15 +76,7 @@ public:
     }
 
 protected:
-    std::string write(const std::string& name, const std::string& text) const {
-        folder_.write(name, text);
-        return name;
-    }
-    std::string writePicture(const std::string& name, int w, int h, eng::Color4B c) const {
-        eng::Image* image = fixtures::makeImage(w, h, [c](int, int) { return c; }, false);
-        EXPECT_TRUE(image->saveToFile(folder_.file(name)));
-        return name;
-    }
+    using SceneFolderTest::write;
     std::string write(const std::string& name, const Json& j) const { return write(name, j.dump(1)); }
 
     // Loads the walker file and makes an armature on the scene.
@@ -104,6 +87,4 @@ protected:
         if (a) scene_->addChild(a);
         return a;
     }
-
-    testsupport::TempDir folder_{"salon-armature"};
 };

@@ -7,36 +7,27 @@
 #include <vector>
 
 #include "engine/base/Random.h"
-#include "engine/files/FileUtils.h"
-#include "engine/image/Image.h"
 #include "engine/particles/ParticleCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/textures/TextureCache.h"
-#include "support/RenderFixtures.h"
-#include "support/SceneTest.h"
-#include "support/TempDir.h"
+#include "support/SceneFolderTest.h"
 
-// The running scene of SceneTest, with a temporary folder on the search
-// paths for particle files.
-class ParticleTest : public testsupport::SceneTest {
+// The running scene and folder of SceneFolderTest, for particle files.
+class ParticleTest : public testsupport::SceneFolderTest {
 protected:
     using Fields = std::map<std::string, std::string>;
 
+    ParticleTest() : SceneFolderTest("salon-particles") {}
+
     void SetUp() override {
-        SceneTest::SetUp();
-        ASSERT_FALSE(folder_.path().empty());
-        eng::FileUtils::getInstance().setSearchPaths({folder_.path()});
+        SceneFolderTest::SetUp();
         eng::ParticleCache::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
         eng::Random::srand(1);
         writePicture("spark.png", 4, 4, eng::Color4B(255, 255, 255, 255));
     }
     void TearDown() override {
-        SceneTest::TearDown();
+        SceneFolderTest::TearDown();
         eng::ParticleCache::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
-        eng::FileUtils::getInstance().reset();
     }
 
     // A gravity emitter that holds still: one particle a tenth of a second,
@@ -69,16 +60,6 @@ protected:
         return xml + "</dict>\n</plist>\n";
     }
 
-    std::string write(const std::string& name, const std::string& text) const {
-        folder_.write(name, text);
-        return name;
-    }
-    // A PNG of one colour, straight alpha.
-    std::string writePicture(const std::string& name, int w, int h, eng::Color4B c) const {
-        eng::Image* image = fixtures::makeImage(w, h, [c](int, int) { return c; }, false);
-        EXPECT_TRUE(image->saveToFile(folder_.file(name)));
-        return name;
-    }
     std::string writeEmitter(const std::string& name, const Fields& fields) const { return write(name, plist(fields)); }
 
     // A system from fields, added to the scene.
@@ -88,6 +69,4 @@ protected:
         if (ps) scene_->addChild(ps);
         return ps;
     }
-
-    testsupport::TempDir folder_{"salon-particles"};
 };
