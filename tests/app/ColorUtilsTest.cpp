@@ -6,8 +6,8 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 
 namespace {
 

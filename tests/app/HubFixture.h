@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/MainScene.h"
 #include "app/MiniGameNode.h"
-#include "audio/NQAudio.h"
-#include "audio/NQUtils.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -29,6 +26,7 @@
 #include "platform/BridgeNatives.h"
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
+#include "support/GameWorld.h"
 #include "support/JavaTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -62,7 +60,7 @@ protected:
         files.setWritablePath(writable.path());
         files.setSearchPaths({writable.path(), "image", "datalist", "fonts", "particles"});
         eng::UserDefault::getInstance().reload();
-        settleAudio();
+        testsupport::GameWorld::settleAudio(kSounds);
         eng::AudioEngine::getInstance().reset();
         eng::NotificationCenter::getInstance().reset();
         eng::TextureCache::getInstance().removeAllTextures();
@@ -83,7 +81,7 @@ protected:
         host::JavaPeer::reset();
         RXUtils::reset();
         JNICommon::reset();
-        settleAudio();
+        testsupport::GameWorld::settleAudio(kSounds);
         eng::ArmatureDataManager::getInstance().purge();
         eng::TextureCache::getInstance().removeAllTextures();
         eng::NotificationCenter::getInstance().reset();
@@ -173,14 +171,6 @@ private:
     static constexpr const char* kSounds[] = {"bg_homepage", "button01", "button", "welcome_001", "common_011",
                                               "camera",      "close",    "popup"};
 
-    static void settleAudio() {
-        NQAudio::sound.stopAllSounds();
-        NQUtils::stopBackgroundMusic();
-        NQUtils::setIsBGMusicMute(false);
-        NQUtils::setIsEffectMute(false);
-        for (const char* sound : kSounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
-    }
-
     static void savePicture(const std::string& path, int w, int h) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         eng::Image* image = eng::Image::createWithSize(w, h);
@@ -252,14 +242,7 @@ private:
             "</dict></plist>\n";
         for (const char* p : {"albumBook", "entryMiniGame", "changeEffectRect"})
             testsupport::writeFile(root + "/particles/" + p + ".plist", particle);
-        std::string fnt =
-            "info face=\"numbers\" size=12\ncommon lineHeight=12 base=10 scaleW=100 scaleH=12 pages=1\n"
-            "page id=0 file=\"numbers.png\"\nchars count=10\n";
-        for (int i = 0; i < 10; ++i) {
-            fnt += "char id=" + std::to_string(48 + i) + " x=" + std::to_string(i * 10) +
-                   " y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
-        }
-        testsupport::writeFile(root + "/fonts/numbers.fnt", fnt);
+        testsupport::writeFile(root + "/fonts/numbers.fnt", testsupport::GameWorld::numbersFont());
         savePicture(root + "/fonts/numbers.png", 100, 12);
         for (const char* sound : kSounds) testsupport::writeFile(root + "/sound/" + sound + ".mp3", "mp3");
     }

@@ -4,8 +4,8 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "frame/ColorSprite.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 
 using namespace eng;
 using fixtures::rtPixel;

@@ -12,9 +12,7 @@ class FrameContentTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        std::ifstream in(SALON_CONTENT_LIST);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        content::ParseResult list = content::parseContentList(text);
+        content::ParseResult list = content::parseContentList(testsupport::readFile(SALON_CONTENT_LIST));
         ASSERT_TRUE(list.errors.empty());
         for (const content::Entry& e : list.entries) {
             std::string error;

@@ -23,8 +23,8 @@
 #include "engine/textures/TextureCache.h"
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 #include "support/TempDir.h"
 
 // The game's folders in a temporary directory: content below "res" with the

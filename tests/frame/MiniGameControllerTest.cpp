@@ -178,9 +178,7 @@ class MiniGameContentTest : public MiniGameTest {
 protected:
     void SetUp() override {
         MiniGameTest::SetUp();
-        std::ifstream in(SALON_CONTENT_LIST);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        content::ParseResult list = content::parseContentList(text);
+        content::ParseResult list = content::parseContentList(testsupport::readFile(SALON_CONTENT_LIST));
         ASSERT_TRUE(list.errors.empty());
         const std::string data = std::filesystem::path(SALON_CONTENT_LIST).parent_path() / "data";
         for (const content::Entry& e : list.entries) {

@@ -24,8 +24,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "frame/ItemCounts.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 #include "support/TempDir.h"
 
 // A running scene with a step-like layer at the origin, a 768 x 1152 design

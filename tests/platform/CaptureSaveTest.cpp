@@ -72,7 +72,7 @@ TEST_F(CaptureSave, UnpremultiplyingWorksOnACopySoEverySaveIsTheSame) {
     const std::vector<std::uint8_t> before = keptBytes();
     ASSERT_TRUE(RXUtils::saveLastScreenShot(at("one.png").c_str(), false, true));
     ASSERT_TRUE(RXUtils::saveLastScreenShot(at("two.png").c_str(), false, true));
-    EXPECT_EQ(capturepictures::bytesOf(at("one.png")), capturepictures::bytesOf(at("two.png")));
+    EXPECT_EQ(testsupport::readFile(at("one.png")), testsupport::readFile(at("two.png")));
     EXPECT_EQ(keptBytes(), before);
     EXPECT_TRUE(RXUtils::getLastScreenShotImage()->isPremultipliedAlpha());
 
@@ -160,7 +160,7 @@ TEST_F(CaptureSave, KeptFileIsCopiedWhenTheFormatsAgreeAndReEncodedWhenNot) {
             written = RXUtils::saveLastScreenShot(c.asJpeg, true);
             ASSERT_EQ(written, tmp.string() + (c.asJpeg ? "/screenshot.jpg" : "/screenshot.png")) << name;
         }
-        EXPECT_EQ(capturepictures::bytesOf(written) == capturepictures::bytesOf(kept), c.copied) << name;
+        EXPECT_EQ(testsupport::readFile(written) == testsupport::readFile(kept), c.copied) << name;
         EXPECT_EQ(kindOf(written), c.kind) << name;
         capturepictures::Decoded picture = decode(written);
         EXPECT_EQ(picture.width, 3) << name;

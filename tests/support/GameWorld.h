@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ public:
         // A test's own data files go into the writable folder, ahead of the rest.
         files.setSearchPaths({writable(), "image", "datalist", "fonts", "particles"});
         eng::UserDefault::getInstance().reload();
-        settleAudio();
+        settleAudio(kSounds);
         eng::AudioEngine::getInstance().reset();
         eng::NotificationCenter::getInstance().reset();
         eng::TextureCache::getInstance().removeAllTextures();
@@ -79,7 +80,7 @@ public:
         d.setDrawingEnabled(true);
         RXUtils::reset();
         JNICommon::reset();
-        settleAudio();
+        settleAudio(kSounds);
         eng::Device::reset();
         eng::TextureCache::getInstance().removeAllTextures();
         eng::NotificationCenter::getInstance().reset();
@@ -166,23 +167,36 @@ public:
 
     const std::string& writable() const { return writable_.path(); }
 
+    // The audio controller and wrapper live for the run, as in the game:
+    // their registry stays (the controller registers a file only once, and
+    // only a file it can find), so a world registers its sounds ("button"
+    // for sound/button.mp3) each time; nothing keyed or muted is left over
+    // for the next test.
+    static void settleAudio(std::span<const char* const> sounds) {
+        NQAudio::sound.stopAllSounds();
+        NQUtils::stopBackgroundMusic();
+        NQUtils::setIsBGMusicMute(false);
+        NQUtils::setIsEffectMute(false);
+        for (const char* sound : sounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
+    }
+
+    // A bitmap font of the ten digits, 10 wide on a 100 x 12 page "numbers.png".
+    static std::string numbersFont() {
+        std::string fnt =
+            "info face=\"numbers\" size=12\ncommon lineHeight=12 base=10 scaleW=100 scaleH=12 pages=1\n"
+            "page id=0 file=\"numbers.png\"\nchars count=10\n";
+        for (int i = 0; i < 10; ++i) {
+            fnt += "char id=" + std::to_string(48 + i) + " x=" + std::to_string(i * 10) +
+                   " y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+        }
+        return fnt;
+    }
+
     LogCapture log;
 
 private:
     static constexpr const char* kSounds[] = {"button",      "close",      "popup",      "camera",
                                               "title_001",   "bg_homepage", "common_003", "common_004"};
-
-    // The audio controller and wrapper live for the run, as in the game:
-    // their registry stays (the controller registers a file only once, and
-    // only a file it can find), so the sounds of this world are registered
-    // here; nothing keyed or muted is left over for the next test.
-    static void settleAudio() {
-        NQAudio::sound.stopAllSounds();
-        NQUtils::stopBackgroundMusic();
-        NQUtils::setIsBGMusicMute(false);
-        NQUtils::setIsEffectMute(false);
-        for (const char* sound : kSounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
-    }
 
     // Every button shares one last-press time. A world starts just after it
     // and taps a second apart, so that other tests' fixed clocks (from
@@ -215,15 +229,7 @@ private:
             "</dict></plist>\n";
         writeFile(root / "particles" / "home_logo.plist", particle);
         writeFile(root / "particles" / "playTip.plist", particle);
-        // Digits 10 wide on a 100 x 12 page.
-        std::string fnt =
-            "info face=\"numbers\" size=12\ncommon lineHeight=12 base=10 scaleW=100 scaleH=12 pages=1\n"
-            "page id=0 file=\"numbers.png\"\nchars count=10\n";
-        for (int i = 0; i < 10; ++i) {
-            fnt += "char id=" + std::to_string(48 + i) + " x=" + std::to_string(i * 10) +
-                   " y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
-        }
-        writeFile(root / "fonts" / "numbers.fnt", fnt);
+        writeFile(root / "fonts" / "numbers.fnt", numbersFont());
         eng::Image* page = eng::Image::createWithSize(100, 12);
         page->saveToFile((root / "fonts" / "numbers.png").string());
     }

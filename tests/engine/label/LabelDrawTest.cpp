@@ -9,8 +9,8 @@
 #include "engine/label/SystemFonts.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 #include "support/TempDir.h"
 
 using namespace eng;

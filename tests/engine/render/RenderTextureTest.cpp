@@ -5,8 +5,8 @@
 #include "engine/image/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 #include "support/TempDir.h"
 
 using namespace eng;

@@ -8,8 +8,8 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 
 using namespace eng;
 using testsupport::LogCapture;

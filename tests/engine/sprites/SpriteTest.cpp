@@ -6,8 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteBatchNode.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 #include "support/TempDir.h"
 
 using namespace eng;

@@ -3,8 +3,8 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureCache.h"
-#include "support/RenderFixtures.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixtures.h"
 #include "support/TempDir.h"
 
 using namespace eng;
