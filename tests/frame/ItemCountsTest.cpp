@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "PaintPanelSupport.h"
@@ -16,8 +15,7 @@ namespace {
 class ItemCountsTest : public paint::PaintTest {
 protected:
     void writeCountsText(const std::string& values) {
-        std::filesystem::create_directories(dir.file("datalist"));
-        std::ofstream(dir.file("datalist/itemCounts.plist")) << "<plist><dict>" << values << "</dict></plist>";
+        dir.write("datalist/itemCounts.plist", "<plist><dict>" + values + "</dict></plist>");
     }
 };
 

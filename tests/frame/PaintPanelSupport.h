@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -103,10 +102,7 @@ protected:
         ASSERT_NE(row, nullptr) << key;
         std::stringstream files(row->files);
         std::string file;
-        while (std::getline(files, file, ':')) {
-            std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
-            std::ofstream(dir.file(file)) << "mp3";
-        }
+        while (std::getline(files, file, ':')) dir.write(file, "mp3");
     }
     // Content id -> count.
     void writeCounts(const std::map<std::string, int>& counts) {

@@ -57,6 +57,15 @@ protected:
     Vec2 cellCentre(int i) const {
         return panel->getTableView()->convertToWorldSpace(Vec2(60, 608 - 55 - 110.f * i));
     }
+    // The host takes the panel and the pen away when told of a change.
+    void removePanelOnChange() {
+        host->onChanged = [this] {
+            panel->removeFromParent();
+            pen->removeFromParent();
+            panel = nullptr;
+            pen = nullptr;
+        };
+    }
 
     PatternHost* host = nullptr;
     PatternOption* panel = nullptr;
@@ -129,12 +138,7 @@ TEST_F(PatternOptionTest, AHostThatRemovesThePanelWhenAPatternIsTappedLosesNothi
     const Vec2 cell = cellCentre(0);
     testsupport::LogCapture log;
     // Inside the list's own call: afterwards nothing but the list holds on.
-    host->onChanged = [&] {
-        panel->removeFromParent();
-        pen->removeFromParent();
-        panel = nullptr;
-        pen = nullptr;
-    };
+    removePanelOnChange();
     finger.down(cell);
     finger.up();
     runFor(0.1);
@@ -150,12 +154,7 @@ TEST_F(PatternOptionTest, AHostThatRemovesThePanelAtTheDragStartLosesNothing) {
     open();
     const Vec2 cell = cellCentre(1);
     testsupport::LogCapture log;
-    host->onChanged = [&] {
-        panel->removeFromParent();
-        pen->removeFromParent();
-        panel = nullptr;
-        pen = nullptr;
-    };
+    removePanelOnChange();
     finger.down(cell);
     finger.moveBy(Vec2(-20, 0));
     finger.moveBy(Vec2(-20, 0));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -41,9 +40,8 @@ protected:
         files.setWritablePath(dir.file("writable"));
         eng::UserDefault::getInstance().reload();
         eng::AudioEngine::getInstance().reset();
-        std::filesystem::create_directories(dir.file("sound"));
         for (const char* s : {"bg_hair", "bg_cloth", "bg_fingernail", "bg_homepage", "button", "dress_001"})
-            std::ofstream(dir.file(std::string("sound/") + s + ".mp3")) << "mp3";
+            dir.write(std::string("sound/") + s + ".mp3", "mp3");
         NQUtils::stopBackgroundMusic();
         NQAudio::sound.stopAllSounds();
         // Started as the launch does; the banner starts hidden.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -116,7 +115,7 @@ TEST_F(CaptureSave, TemporaryFolderGetsTheScreenshotName) {
 
 TEST_F(CaptureSave, FailedWritesAreReported) {
     keepRender();
-    std::ofstream(folder.file("file")) << "x";
+    folder.write("file", "x");
     EXPECT_FALSE(RXUtils::saveLastScreenShot(at("file/shot.png").c_str(), false, false));
     EXPECT_FALSE(RXUtils::saveLastScreenShot(at("shot.bmp").c_str(), false, false));
     JavaPeer::setAnswer(40, at("file") + "/");

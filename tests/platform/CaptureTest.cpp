@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -172,7 +171,7 @@ TEST_F(Capture, FileStandsAsTheScreenshotUntilReleased) {
 }
 
 TEST_F(Capture, FileThatDoesNotLoadIsNotKept) {
-    std::ofstream(folder.file("damaged.png")) << "not a picture";
+    folder.write("damaged.png", "not a picture");
     ASSERT_NE(RXUtils::captureScreen(root, false), nullptr);
     for (std::string path : {folder.file("damaged.png"), folder.file("missing.png"), std::string()}) {
         EXPECT_EQ(RXUtils::captureScreenFromFile(path.c_str()), nullptr) << path;

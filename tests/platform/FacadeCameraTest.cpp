@@ -130,7 +130,7 @@ TEST_F(FacadeCamera, OtherTagsAreOnlyLogged) {
 TEST_F(FacadeCamera, MissingOrDamagedPictureReachesNoListenerAndPlaysNothing) {
     auto* hub = Listening::create();
     scene->addChild(hub);
-    std::ofstream(folder.file("damaged.png")) << "not a picture";
+    folder.write("damaged.png", "not a picture");
     const std::string damaged = folder.file("damaged.png");
     const std::string missing = folder.file("missing.png");
     for (const char* path : {static_cast<const char*>(nullptr), "", missing.c_str(), damaged.c_str()}) {
