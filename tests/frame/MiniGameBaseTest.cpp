@@ -111,9 +111,9 @@ TEST_F(MiniGameBaseTest, TheDefaultHandlersOnlyLogTheirNames) {
     step->playStepOverSound();
     step->addHeartOverHander();
     step->transitionInActionOver();
-    EXPECT_EQ(folder->log.lines, (std::vector<std::string>{"MiniGameBase::cameraHander", "MiniGameBase::manualNextStepHander",
-                                                     "MiniGameBase::addHeartOverHander",
-                                                     "MiniGameBase::transitionInActionOver"}));
+    EXPECT_EQ(folder->log.lines,
+              (std::vector<std::string>{"MiniGameBase::cameraHander", "MiniGameBase::manualNextStepHander",
+                                        "MiniGameBase::addHeartOverHander", "MiniGameBase::transitionInActionOver"}));
 }
 
 TEST_F(MiniGameBaseTest, AHeartFliesForASecondThenPraisesAndAdvancesAfterTheDelay) {
