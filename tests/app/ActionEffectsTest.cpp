@@ -9,26 +9,11 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
 
 namespace {
 
-class ActionEffectsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto& d = eng::Director::getInstance();
-        d.reset();
-        d.setDrawingEnabled(false);
-        scene = eng::Scene::create();
-        d.runWithScene(scene);
-        d.tick(0.f);
-    }
-    void TearDown() override {
-        eng::Director::getInstance().reset();
-        eng::Director::getInstance().setDrawingEnabled(true);
-    }
-
-    eng::Scene* scene = nullptr;
-};
+class ActionEffectsTest : public testsupport::SceneTest {};
 
 struct Sample {
     int frame;  // of 1/60 s since the action started
@@ -57,7 +42,7 @@ void expectSamples(eng::Scene* scene, const std::string& name, eng::Sequence* ef
 
 TEST_F(ActionEffectsTest, JellyWaitsThenRunsEightEqualScaleSteps) {
     // 0.8 s after 0.2 s: a step every 0.1 s (6 frames) from frame 12.
-    expectSamples(scene, "jelly", ActionEffects::jellyEffect(0.8f, 0.2f), true,
+    expectSamples(scene_, "jelly", ActionEffects::jellyEffect(0.8f, 0.2f), true,
                   {{6, 2.f, 2.f},     // still waiting
                    {11, 2.f, 2.f},
                    {15, 1.f, 1.15f},  // halfway to (1, 1.3) from the start state
@@ -73,13 +58,13 @@ TEST_F(ActionEffectsTest, JellyWaitsThenRunsEightEqualScaleSteps) {
 }
 
 TEST_F(ActionEffectsTest, TheOtherEffectsFollowTheirTables) {
-    expectSamples(scene, "zoom", ActionEffects::zoomEffect(0.4f, 0.f), true,
+    expectSamples(scene_, "zoom", ActionEffects::zoomEffect(0.4f, 0.f), true,
                   {{6, 1.2f, 1.2f}, {12, 0.9f, 0.9f}, {18, 1.1f, 1.1f}, {24, 1.f, 1.f}});
     // a = 10 in fifths of 0.5 s (6 frames each); the last fifth stays still.
-    expectSamples(scene, "shake", ActionEffects::sharkEffect(0.5f, 10.f, 0.f), false,
+    expectSamples(scene_, "shake", ActionEffects::sharkEffect(0.5f, 10.f, 0.f), false,
                   {{3, 55.f, 50.f}, {6, 60.f, 50.f}, {12, 50.f, 50.f}, {18, 55.f, 50.f}, {24, 50.f, 50.f},
                    {30, 50.f, 50.f}});
-    expectSamples(scene, "vertical shake", ActionEffects::verticalSharkEffect(0.5f, 10.f, 0.f), false,
+    expectSamples(scene_, "vertical shake", ActionEffects::verticalSharkEffect(0.5f, 10.f, 0.f), false,
                   {{6, 50.f, 60.f}, {12, 50.f, 50.f}, {18, 50.f, 55.f}, {24, 50.f, 50.f}});
 }
 

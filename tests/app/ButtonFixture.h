@@ -3,53 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/MenuItemSpritePem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
 #include "support/RenderFixtures.h"
+#include "support/SceneTest.h"
+#include "support/TempDir.h"
 
 // A running scene at 60 ticks a second without drawing, a fixed time of day
 // that every test moves well past the previous test's taps, and the audio
 // module's call log to see the button sound.
-class ButtonFixture : public ::testing::Test {
+class ButtonFixture : public testsupport::SceneTest {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
-
     void SetUp() override {
-        auto& d = eng::Director::getInstance();
-        d.reset();
-        d.setDrawingEnabled(false);
-        scene = eng::Scene::create();
-        d.runWithScene(scene);
-        d.tick(0.f);
+        SceneTest::SetUp();
         // The last activation time is shared by the whole run; start far
         // enough after it for the first tap to count.
         eng::Clock::setFixed({nextStart(), 0});
         eng::AudioEngine::getInstance().reset();
         // The audio wrapper plays only sound files it can find.
-        std::filesystem::create_directories(folder.file("sound"));
-        std::ofstream(folder.file("sound/button.mp3")) << "mp3";
+        folder.write("sound/button.mp3", "mp3");
         eng::FileUtils::getInstance().setResourceRoot(folder.path());
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
-        eng::setLogSink({});
         eng::AudioEngine::getInstance().reset();
         eng::FileUtils::getInstance().reset();
         eng::Clock::setSource({});
-        eng::Director::getInstance().reset();
-        eng::Director::getInstance().setDrawingEnabled(true);
+        SceneTest::TearDown();
     }
 
     static std::int64_t nextStart() {
@@ -66,10 +54,6 @@ protected:
         return s;
     }
 
-    static void ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(kFrame);
-    }
-
     static int buttonSounds() {
         const auto& calls = eng::AudioEngine::getInstance().getCallLog();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
@@ -77,9 +61,7 @@ protected:
         }));
     }
 
-    fixtures::TempDir folder;
-    eng::Scene* scene = nullptr;
-    std::vector<std::string> log;
+    testsupport::TempDir folder;
 };
 
 // Counts the calls of its handler.

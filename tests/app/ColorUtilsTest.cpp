@@ -6,6 +6,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(ColorUtilsTest, GreySwitchesTheSpritesProgramBothWays) {
 }
 
 TEST_F(ColorUtilsTest, NodesWithoutAProgramAreLeftAloneWithALogLine) {
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     ColorUtils::AddColorGray(nullptr);
     eng::Node* node = eng::Node::create();
     ColorUtils::AddColorGray(node);

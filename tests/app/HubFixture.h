@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/MainScene.h"
 #include "app/MiniGameNode.h"
-#include "audio/NQAudio.h"
-#include "audio/NQUtils.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -30,7 +26,10 @@
 #include "platform/BridgeNatives.h"
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
+#include "support/GameWorld.h"
 #include "support/JavaTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 // The hub against the real VM and the bridge's Java peer, on content of
 // known sizes: a room of 1000 + 600 + 600 points in a 768 x 1152 view at
@@ -54,16 +53,14 @@ protected:
         d.setDrawingEnabled(false);
         d.getView().setDesignResolutionSize(eng::Size(768, 1152));
         d.getView().setFrameSize(eng::Size(768, 1152));
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-hub-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        writable = tmpl;
+        ASSERT_FALSE(writable.path().empty());
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.reset();
         files.setResourceRoot(resources());
-        files.setWritablePath(writable);
-        files.setSearchPaths({writable, "image", "datalist", "fonts", "particles"});
+        files.setWritablePath(writable.path());
+        files.setSearchPaths({writable.path(), "image", "datalist", "fonts", "particles"});
         eng::UserDefault::getInstance().reload();
-        settleAudio();
+        testsupport::GameWorld::settleAudio(kSounds);
         eng::AudioEngine::getInstance().reset();
         eng::NotificationCenter::getInstance().reset();
         eng::TextureCache::getInstance().removeAllTextures();
@@ -75,18 +72,16 @@ protected:
         host::JavaPeer::reset();
         eng::Clock::setFixed({1'650'000'000, 0});
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
 
     void TearDown() override {
-        eng::setLogSink({});
         eng::Director& d = eng::Director::getInstance();
         d.reset();
         d.setDrawingEnabled(true);
         host::JavaPeer::reset();
         RXUtils::reset();
         JNICommon::reset();
-        settleAudio();
+        testsupport::GameWorld::settleAudio(kSounds);
         eng::ArmatureDataManager::getInstance().purge();
         eng::TextureCache::getInstance().removeAllTextures();
         eng::NotificationCenter::getInstance().reset();
@@ -96,8 +91,6 @@ protected:
         eng::UserDefault::getInstance().reload();
         eng::Clock::setSource({});
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
-        std::error_code ec;
-        std::filesystem::remove_all(writable, ec);
         JavaTest::TearDown();
     }
 
@@ -166,28 +159,17 @@ protected:
         return out;
     }
 
-    bool logged(const std::string& part) const {
-        return std::any_of(log.begin(), log.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool logged(const std::string& part) const { return log.contains(part); }
 
     // A picture of its own for this test, ahead of the run's content.
-    void writePicture(const std::string& name, int w, int h) const { savePicture(writable + "/" + name, w, h); }
+    void writePicture(const std::string& name, int w, int h) const { savePicture(writable.file(name), w, h); }
 
-    std::string writable;
-    std::vector<std::string> log;
+    testsupport::TempDir writable{"salon-hub"};
+    testsupport::LogCapture log;
 
 private:
     static constexpr const char* kSounds[] = {"bg_homepage", "button01", "button", "welcome_001", "common_011",
                                               "camera",      "close",    "popup"};
-
-    static void settleAudio() {
-        NQAudio::sound.stopAllSounds();
-        NQUtils::stopBackgroundMusic();
-        NQUtils::setIsBGMusicMute(false);
-        NQUtils::setIsEffectMute(false);
-        for (const char* sound : kSounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
-    }
 
     static void savePicture(const std::string& path, int w, int h) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -200,10 +182,6 @@ private:
             px[i + 3] = 255;
         }
         image->saveToFile(path);
-    }
-    static void writeText(const std::filesystem::path& p, const std::string& text) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
     }
     // One bone showing the picture, one movement that holds still.
     static std::string armature(const std::string& name, const std::string& picture) {
@@ -219,10 +197,7 @@ private:
                R"("kX":0,"kY":0,"dI":0}]}]}]}]})";
     }
 
-    static std::string writeResources() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-hubcontent-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) return std::string();
-        const std::string root = tmpl;
+    static void writeResources(const std::string& root) {
         savePicture(root + "/image/mains_cbg.jpg", 1000, 8);
         savePicture(root + "/image/mains_lbg.jpg", 600, 8);
         savePicture(root + "/image/mains_rbg.jpg", 600, 8);
@@ -240,18 +215,19 @@ private:
         savePicture(root + "/image/spo_bg_frame.png", 170, 720);
         savePicture(root + "/image/spo_cellFrame.png", 116, 116);
         // The shop: slot 3 variant 1 for free, slot 7 variant 2 for 5 hearts.
-        writeText(root + "/datalist/repairTableData.plist",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                  "<key>repairData_0</key><dict><key>res_repairIdx</key><integer>3</integer>"
-                  "<key>childType</key><integer>1</integer><key>heartPrice</key><integer>0</integer></dict>"
-                  "<key>repairData_1</key><dict><key>res_repairIdx</key><integer>7</integer>"
-                  "<key>childType</key><integer>2</integer><key>heartPrice</key><integer>5</integer></dict>"
-                  "</dict></plist>\n");
+        testsupport::writeFile(
+            root + "/datalist/repairTableData.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>repairData_0</key><dict><key>res_repairIdx</key><integer>3</integer>"
+            "<key>childType</key><integer>1</integer><key>heartPrice</key><integer>0</integer></dict>"
+            "<key>repairData_1</key><dict><key>res_repairIdx</key><integer>7</integer>"
+            "<key>childType</key><integer>2</integer><key>heartPrice</key><integer>5</integer></dict>"
+            "</dict></plist>\n");
         savePicture(root + "/image/book.png", 100, 100);
         for (int i = 0; i < MiniGameNode::kStationCount; ++i) {
             const std::string name = MiniGameNode::getArmatureNameByMGIdx(i);
-            writeText(root + "/image/" + name + ".ExportJson",
-                      armature(name, i == MiniGameNode::kBookIdx ? "book.png" : "station.png"));
+            testsupport::writeFile(root + "/image/" + name + ".ExportJson",
+                                   armature(name, i == MiniGameNode::kBookIdx ? "book.png" : "station.png"));
         }
         for (int slot = 0; slot < 26; ++slot) {
             for (int variant = 0; variant < 3; ++variant) {
@@ -265,31 +241,22 @@ private:
             "<key>particleLifespan</key><real>0.2</real><key>emissionRate</key><real>8</real>"
             "</dict></plist>\n";
         for (const char* p : {"albumBook", "entryMiniGame", "changeEffectRect"})
-            writeText(root + "/particles/" + p + ".plist", particle);
-        std::string fnt =
-            "info face=\"numbers\" size=12\ncommon lineHeight=12 base=10 scaleW=100 scaleH=12 pages=1\n"
-            "page id=0 file=\"numbers.png\"\nchars count=10\n";
-        for (int i = 0; i < 10; ++i) {
-            fnt += "char id=" + std::to_string(48 + i) + " x=" + std::to_string(i * 10) +
-                   " y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
-        }
-        writeText(root + "/fonts/numbers.fnt", fnt);
+            testsupport::writeFile(root + "/particles/" + p + ".plist", particle);
+        testsupport::writeFile(root + "/fonts/numbers.fnt", testsupport::GameWorld::numbersFont());
         savePicture(root + "/fonts/numbers.png", 100, 12);
-        for (const char* sound : kSounds) writeText(root + "/sound/" + sound + ".mp3", "mp3");
-        return root;
+        for (const char* sound : kSounds) testsupport::writeFile(root + "/sound/" + sound + ".mp3", "mp3");
     }
 
 protected:
+    // Written on first use, removed when the run ends.
     static const std::string& resources() {
-        struct Folder {
-            std::string path = writeResources();
-            ~Folder() {
-                std::error_code ec;
-                if (!path.empty()) std::filesystem::remove_all(path, ec);
+        struct Resources : testsupport::TempDir {
+            Resources() : TempDir("salon-hubcontent") {
+                if (!path().empty()) writeResources(path());
             }
         };
-        static const Folder folder;
-        return folder.path;
+        static const Resources folder;
+        return folder.path();
     }
 };
 

@@ -125,7 +125,7 @@ TEST_F(Logo, AfterThreeSecondsAOneSecondFadeThroughWhiteToTheTitle) {
 }
 
 TEST_F(Logo, AMissingPictureLeavesTheWhitePageAndTheTitleStillFollows) {
-    std::filesystem::remove(root / "content/image/ls_logo.jpg");
+    std::filesystem::remove(root.file("content/image/ls_logo.jpg"));
     LogoScene& logo = start("");
     EXPECT_TRUE(logged("LogoScene: no logo picture"));
     EXPECT_EQ(logo.getFillColor(), eng::Color4B(255, 255, 255, 255));

@@ -1,24 +1,18 @@
-#include "SceneFixture.h"
+#include "ContentSceneFixture.h"
 #include "app/MainScene.h"
 #include "app/MiniGameNode.h"
-#include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "frame/RepairSprite.h"
-#include "support/ContentFolder.h"
 
 namespace {
 
 // The hub built from the placeholder content the build writes: the list
 // names every picture, particle and armature it loads.
-class MainSceneContentTest : public SceneFixture {
+class MainSceneContentTest : public ContentSceneFixture {
 protected:
     void SetUp() override {
-        const testsupport::ContentFolder& content = testsupport::ContentFolder::get();
-        ASSERT_TRUE(content.errors.empty()) << content.errors;
-        eng::FileUtils::getInstance().setResourceRoot(content.path);
-        SceneFixture::SetUp();
+        ContentSceneFixture::SetUp();
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
-        world.log.clear();
     }
     void TearDown() override {
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
@@ -51,10 +45,7 @@ TEST_F(MainSceneContentTest, TheRoomItsStationsShopAndPhotoBuildFromTheList) {
     hub->callBackForClose();
     hub->backedHander(9);
     ticks(70);
-    for (const std::string& line : world.log) {
-        for (const char* word : {"no picture", "cannot", "Not found", "missing", "not a particle", "no loaded file"})
-            if (line.find(word) != std::string::npos) ADD_FAILURE() << line;
-    }
+    expectNoLineWith({"no picture", "cannot", "Not found", "missing", "not a particle", "no loaded file"});
 }
 
 }  // namespace

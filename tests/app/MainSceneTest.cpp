@@ -435,7 +435,7 @@ TEST_F(Hub, ARoomNarrowerThanTheViewStandsCentredAndStill) {
 }
 
 TEST_F(Hub, AMissingStationIsLeftOutAndTheOthersStand) {
-    std::ofstream(writable + "/wash.ExportJson") << "[]";
+    writable.write("wash.ExportJson", "[]");
     MainScene* hub = start();
     EXPECT_EQ(station(hub, 6), nullptr);
     EXPECT_NE(station(hub, 5), nullptr);

@@ -16,7 +16,7 @@ protected:
     eng::Menu* menuWith(std::initializer_list<eng::MenuItem*> items) {
         eng::Menu* menu = eng::Menu::createWithItems(items);
         menu->setPosition(eng::Vec2());
-        scene->addChild(menu);
+        scene_->addChild(menu);
         return menu;
     }
     static eng::TouchDispatcher& touches() { return eng::Director::getInstance().getTouchDispatcher(); }
@@ -171,7 +171,7 @@ TEST_F(MenuItemSpritePemTest, AHandlerMayRemoveItsOwnButton) {
     ticks(1);
     tap(at);
     ticks(30);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
     EXPECT_EQ(buttonSounds(), 1);
     // Nothing else holds it: no jelly waits on the removed button.
     EXPECT_EQ(item->referenceCount(), 1u);

@@ -66,7 +66,7 @@ TEST_F(Stations, EveryStationCountsItsFileInAndOutAgain) {
 }
 
 TEST_F(Stations, AStationWhoseFileIsBadIsNotMadeAndCountsNothing) {
-    std::ofstream(writable + "/hand.ExportJson") << "{ not json";
+    writable.write("hand.ExportJson", "{ not json");
     EXPECT_EQ(MiniGameNode::createWithIdx(1), nullptr);
     EXPECT_EQ(eng::ArmatureDataManager::getInstance().referenceCount("hand.ExportJson"), 0);
     EXPECT_NE(MiniGameNode::createWithIdx(0), nullptr);

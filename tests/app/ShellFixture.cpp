@@ -1,7 +1,6 @@
 #include "ShellFixture.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
 #include "app/LogoScene.h"
 #include "app/NativeEntries.h"
@@ -9,7 +8,6 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
@@ -38,15 +36,11 @@ void ShellTest::SetUp() {
     JavaTest::SetUp();
     ASSERT_TRUE(registerBridgeNatives());
     ASSERT_TRUE(registerRendererNatives());
-    std::string tmpl = (fs::temp_directory_path() / "salon-shell-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
+    ASSERT_FALSE(root.path().empty());
     // Sizes that tell the two logos apart.
-    writePicture(root / "content/image/ls_logo.jpg", 40, 30);
-    writePicture(root / "content/image/ls_logo_huawei.jpg", 50, 20);
-    fs::create_directories(root / "content/sound");
-    std::ofstream(root / "content/sound/launch.mp3") << "mp3";
-    eng::setLogSink([this](const std::string& line) { log.push_back(line); });
+    writePicture(root.file("content/image/ls_logo.jpg"), 40, 30);
+    writePicture(root.file("content/image/ls_logo_huawei.jpg"), 50, 20);
+    root.write("content/sound/launch.mp3", "mp3");
     freshGame();
 }
 
@@ -56,8 +50,8 @@ void ShellTest::freshGame() {
     eng::TextureCache::getInstance().removeAllTextures();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.reset();
-    files.setResourceRoot((root / "content").string());
-    files.setWritablePath((root / "writable").string());
+    files.setResourceRoot(root.file("content"));
+    files.setWritablePath(root.file("writable"));
     eng::UserDefault::getInstance().reload();
     eng::AudioEngine::getInstance().reset();
     eng::NotificationCenter::getInstance().reset();
@@ -66,7 +60,7 @@ void ShellTest::freshGame() {
     JNICommon::reset();
     host::JavaPeer::reset();
     eng::Clock::setFixed({kStartSeconds, 0});
-    log.clear();
+    log.lines.clear();
 }
 
 void ShellTest::TearDown() {
@@ -80,9 +74,6 @@ void ShellTest::TearDown() {
     eng::UserDefault::getInstance().reload();
     eng::FileUtils::getInstance().reset();
     eng::Clock::setSource({});
-    eng::setLogSink({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
     JavaTest::TearDown();
 }
 
@@ -93,14 +84,6 @@ void ShellTest::frames(int n) {
 int ShellTest::countRequests(int action) {
     int n = 0;
     for (const host::PeerRequest& r : requests()) n += r.action == action ? 1 : 0;
-    return n;
-}
-
-bool ShellTest::logged(const std::string& part) const { return countLogged(part) > 0; }
-
-int ShellTest::countLogged(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : log) n += line.find(part) != std::string::npos ? 1 : 0;
     return n;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/java/native/JavaPeer.h"
 #include "support/JavaTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace eng {
 class Scene;
@@ -32,11 +33,11 @@ protected:
 
     static std::vector<host::PeerRequest> requests() { return host::JavaPeer::requests(); }
     static int countRequests(int action);
-    bool logged(const std::string& part) const;
-    int countLogged(const std::string& part) const;
+    bool logged(const std::string& part) const { return log.contains(part); }
+    int countLogged(const std::string& part) const { return log.count(part); }
     // The logo layer of the running scene, or null.
     static LogoScene* runningLogo();
 
-    std::filesystem::path root;
-    std::vector<std::string> log;
+    testsupport::TempDir root{"salon-shell"};
+    testsupport::LogCapture log;
 };

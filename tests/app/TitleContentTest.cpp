@@ -1,32 +1,20 @@
-#include "SceneFixture.h"
+#include "ContentSceneFixture.h"
 #include "app/InfoDialog.h"
 #include "app/MainMenu.h"
 #include "app/ShareMenu.h"
 #include "app/StartScene.h"
 #include "engine/device/Device.h"
-#include "engine/files/FileUtils.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
-#include "support/ContentFolder.h"
 
 namespace {
 
 // The title scene, its dialog and the hub's menus built from the
 // placeholder content the build writes: the list names all they load.
-class TitleContentTest : public SceneFixture {
+class TitleContentTest : public ContentSceneFixture {
 protected:
-    void SetUp() override {
-        const testsupport::ContentFolder& content = testsupport::ContentFolder::get();
-        ASSERT_TRUE(content.errors.empty()) << content.errors;
-        eng::FileUtils::getInstance().setResourceRoot(content.path);
-        SceneFixture::SetUp();
-        world.log.clear();
-    }
     void expectNothingMissing() const {
-        for (const std::string& line : world.log) {
-            for (const char* word : {"no picture", "cannot", "Not found", "missing", "not a particle"})
-                if (line.find(word) != std::string::npos) ADD_FAILURE() << line;
-        }
+        expectNoLineWith({"no picture", "cannot", "Not found", "missing", "not a particle"});
     }
 };
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,11 +14,12 @@
 #include "audio/SoundTemplate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 // A fresh process as far as audio goes: an empty store and resource folder in
 // a temporary directory, silent audio module, no language setting, the sound
@@ -32,11 +31,9 @@ protected:
     void SetUp() override {
         eng::Director::getInstance().reset();
         eng::Director::getInstance().setDrawingEnabled(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        eng::FileUtils::getInstance().setResourceRoot((root_ / "res").string());
-        eng::FileUtils::getInstance().setWritablePath((root_ / "writable").string());
+        ASSERT_FALSE(root_.path().empty());
+        eng::FileUtils::getInstance().setResourceRoot(root_.file("res"));
+        eng::FileUtils::getInstance().setWritablePath(root_.file("writable"));
         store().reload();
         eng::AudioEngine::getInstance().reset();
         eng::Device::reset();
@@ -44,11 +41,9 @@ protected:
         NQUtils::reset();
         ConfigLanguageSetting::release();
         resetTable();
-        eng::setLogSink([this](const std::string& line) { logs_.push_back(line); });
     }
 
     void TearDown() override {
-        eng::setLogSink({});
         NQUtils::reset();
         ConfigLanguageSetting::release();
         resetTable();
@@ -57,7 +52,6 @@ protected:
         eng::Clock::setSource({});
         store().reload();
         eng::FileUtils::getInstance().reset();
-        std::filesystem::remove_all(root_);
         eng::Director::getInstance().reset();
         eng::Director::getInstance().setDrawingEnabled(true);
     }
@@ -73,12 +67,8 @@ protected:
     static eng::AudioEngine& audio() { return eng::AudioEngine::getInstance(); }
 
     // A content file below the resource root, such as "sound/a.mp3".
-    void addResource(const std::string& name) {
-        std::filesystem::path p = root_ / "res" / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << "mp3";
-    }
-    void removeResource(const std::string& name) { std::filesystem::remove(root_ / "res" / name); }
+    void addResource(const std::string& name) { root_.write("res/" + name, "mp3"); }
+    void removeResource(const std::string& name) { std::filesystem::remove(root_.file("res/" + name)); }
 
     // Every file the sound table names.
     void addTableSounds() {
@@ -101,7 +91,7 @@ protected:
     }
 
     int logCount(const std::string& line) const {
-        return static_cast<int>(std::count(logs_.begin(), logs_.end(), line));
+        return static_cast<int>(std::count(logs_.lines.begin(), logs_.lines.end(), line));
     }
     int callCount(const std::string& line) const {
         const auto& calls = audio().getCallLog();
@@ -114,6 +104,6 @@ protected:
         return false;
     }
 
-    std::filesystem::path root_;
-    std::vector<std::string> logs_;
+    testsupport::TempDir root_{"salon-audio"};
+    testsupport::LogCapture logs_;
 };

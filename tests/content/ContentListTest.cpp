@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,24 +12,10 @@
 #include "engine/base/Value.h"
 #include "engine/files/PropertyList.h"
 #include "engine/image/Image.h"
+#include "support/TempDir.h"
 #include <nlohmann/json.hpp>
 
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string tempDir() {
-    char tmpl[] = "/tmp/salon-content-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
-
-}  // namespace
+using testsupport::readFile;
 
 TEST(ContentList, TheListParsesAndNamesEverySoundOfTheTable) {
     content::ParseResult list = content::parseContentList(readFile(SALON_CONTENT_LIST));
@@ -78,7 +62,9 @@ TEST(ContentList, BadLinesAreReportedWithTheirNumber) {
 }
 
 TEST(ContentGenerator, WritesFilesTheEngineReads) {
-    const std::string out = tempDir();
+    const testsupport::TempDir dir("salon-content");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string out = dir.path();
     content::ParseResult list = content::parseContentList(
         "picture image/brush.png size=8x8 shape=circle color=ffffff\n"
         "picture image/bg.jpg size=6x4\n"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "ContentList.h"
+#include "support/TempDir.h"
 
 // Every content file the game's source names must be in the content list,
 // or the placeholder folder would lack it. Families written with %d or %i
@@ -18,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::readFile;
 
 std::string withoutLineComments(const std::string& text) {
     std::string out;

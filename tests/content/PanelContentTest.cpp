@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
 #include "engine/files/PropertyList.h"
+#include "support/TempDir.h"
 
 // The panels' content data agrees with itself and with the content list:
 // every counted colour has an entry of three channels, every counted
@@ -17,11 +17,9 @@
 namespace {
 
 std::map<std::string, content::Entry> listed() {
-    std::ifstream in(SALON_CONTENT_LIST);
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::map<std::string, content::Entry> byPath;
-    for (const content::Entry& e : content::parseContentList(ss.str()).entries) byPath[e.path] = e;
+    for (const content::Entry& e : content::parseContentList(testsupport::readFile(SALON_CONTENT_LIST)).entries)
+        byPath[e.path] = e;
     return byPath;
 }
 

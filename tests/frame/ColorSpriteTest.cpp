@@ -4,6 +4,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "frame/ColorSprite.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
 
 using namespace eng;
@@ -149,7 +150,7 @@ TEST_F(ColorSpriteTest, BakingDropsFractionsShowsUprightAndKeepsThePosition) {
 }
 
 TEST_F(ColorSpriteTest, NothingToBakeAndMissingPicturesGiveNull) {
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     ColorSprite* c = ColorSprite::createWithTexture(fixtures::solidTexture(4, 4, Color4B(1, 2, 3, 255)));
     c->setScaleX(0.2f);  // 0.8 wide: no whole pixel
     EXPECT_EQ(c->getCurrentColorSprite(), nullptr);

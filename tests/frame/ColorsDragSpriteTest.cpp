@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/ShaderProgram.h"
 #include "frame/ColorsDragSprite.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -130,7 +131,7 @@ TEST_F(ColorsDragSpriteTest, PlayEffectRestartsTheSparkleFromItsBeginning) {
 
 TEST_F(ColorsDragSpriteTest, NoBrushWithoutItsPicturesOrForAKindOutOfRange) {
     {
-        fixtures::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(ColorsDragSprite::createDragSprite(static_cast<ColorsType>(7)), nullptr);
         EXPECT_EQ(ColorsDragSprite::createDragSprite(static_cast<ColorsType>(-1)), nullptr);
         EXPECT_TRUE(log.contains("no brush for colour kind 7"));
@@ -145,7 +146,7 @@ TEST_F(ColorsDragSpriteTest, NoBrushWithoutItsPicturesOrForAKindOutOfRange) {
     };
     for (const Case& c : cases) {
         removePicture(c.missing);
-        fixtures::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(ColorsDragSprite::createDragSprite(c.type), nullptr) << c.missing;
         EXPECT_TRUE(log.contains(c.missing)) << c.missing;
         for (const paint::PictureSize& p : paint::kPictures)
@@ -154,7 +155,7 @@ TEST_F(ColorsDragSpriteTest, NoBrushWithoutItsPicturesOrForAKindOutOfRange) {
     // The sparkle is decoration: a brush without it still paints.
     std::filesystem::remove(dir.file("particles/magic3.plist"));
     eng::ParticleCache::getInstance().purge();
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     ColorsDragSprite* plain = ColorsDragSprite::createDragSprite(kColorsLipstick);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->getParticles(), nullptr);
@@ -164,7 +165,7 @@ TEST_F(ColorsDragSpriteTest, NoBrushWithoutItsPicturesOrForAKindOutOfRange) {
 }
 
 TEST_F(ColorsDragSpriteTest, DestructionIsLogged) {
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     {
         ColorsDragSprite* brush = ColorsDragSprite::createDragSprite(kColorsEyelash);
         RefGuard keep(brush);

@@ -8,6 +8,7 @@
 #include "engine/scroll/TableView.h"
 #include "frame/ColorsDragSprite.h"
 #include "frame/ColorsOption.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using paint::point;
@@ -185,14 +186,14 @@ TEST_F(ColorsOptionTest, ColourEntriesAreReadByIndexWithFallbackAndClamping) {
         {6, {0, 12, 255}, false},  {7, {255, 255, 255}, true}, {-1, {255, 255, 255}, true},
     };
     for (const Case& c : cases) {
-        fixtures::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(panel->getColor3B(c.index), c.expect) << c.index;
         EXPECT_EQ(!log.lines.empty(), c.logged) << c.index;
     }
 }
 
 TEST_F(ColorsOptionTest, WithoutItsColourListOrCountThePanelStillOpens) {
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     build(kColorsEyebrow);  // no list, no count
     EXPECT_TRUE(log.contains("no list \"colVal-2\""));
     EXPECT_TRUE(log.contains("colors_nestUseId_2"));
@@ -217,7 +218,7 @@ TEST_F(ColorsOptionTest, WithoutItsColourListOrCountThePanelStillOpens) {
 
 TEST_F(ColorsOptionTest, NoPanelWithoutItsBrush) {
     removePicture("ct_listick_bc.png");
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(ColorsOption::createWithColorsType(kColorsLipstick), nullptr);
     EXPECT_EQ(ColorsOption::createWithColorsType(static_cast<ColorsType>(9)), nullptr);
     EXPECT_TRUE(log.contains("no panel"));
@@ -386,7 +387,7 @@ TEST_F(ColorsOptionTest, ADragReportsThePaintPointsPathAndEndsWithTheLastMoveThe
 TEST_F(ColorsOptionTest, AHostThatRemovesThePanelInsideAReportHearsNothingMore) {
     open();
     const Vec2 cell0 = cellCentre(0);
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     int reports = 0;
     host->onDraging = [&] {
         if (++reports < 2) return;

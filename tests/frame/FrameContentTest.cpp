@@ -12,9 +12,7 @@ class FrameContentTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        std::ifstream in(SALON_CONTENT_LIST);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        content::ParseResult list = content::parseContentList(text);
+        content::ParseResult list = content::parseContentList(testsupport::readFile(SALON_CONTENT_LIST));
         ASSERT_TRUE(list.errors.empty());
         for (const content::Entry& e : list.entries) {
             std::string error;
@@ -24,7 +22,7 @@ protected:
             else if (e.kind == "armature") ok = content::writeArmature(e, folder->res(), error);
             ASSERT_TRUE(ok) << e.path << ": " << error;
         }
-        folder->log.clear();
+        folder->log.lines.clear();
     }
 };
 
@@ -57,7 +55,7 @@ TEST_F(FrameContentTest, EveryDecorationVariantAndThePhotoViewBuildFromTheList) 
         view->close(nullptr);
         FrameFolder::ticks(13);
     }
-    for (const std::string& line : folder->log) {
+    for (const std::string& line : folder->log.lines) {
         EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
         EXPECT_EQ(line.find("no picture"), std::string::npos) << line;
     }

@@ -15,7 +15,6 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -24,7 +23,9 @@
 #include "engine/textures/TextureCache.h"
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 // The game's folders in a temporary directory: content below "res" with the
 // game's search paths, an empty writable folder and key-value store, fresh
@@ -57,10 +58,8 @@ public:
         eng::Clock::setFixed({nextStart(), 0});
         for (const char* s : {"sound/button.mp3", "sound/close.mp3", "sound/common_011.mp3", "sound/photo_004.mp3"})
             write("sound", s);
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     ~FrameFolder() {
-        eng::setLogSink({});
         JNICommon::reset();
         RXUtils::reset();
         eng::ArmatureDataManager::getInstance().purge();
@@ -102,16 +101,14 @@ public:
             return c.rfind("playEffect " + file + " ", 0) == 0;
         }));
     }
-    bool logged(const std::string& part) const {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool logged(const std::string& part) const { return log.contains(part); }
 
     static void ticks(int n) {
         for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(1.f / 60.f);
     }
 
-    fixtures::TempDir dir;
-    std::vector<std::string> log;
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
 
 private:
     static std::int64_t nextStart() {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "PaintPanelSupport.h"
 #include "frame/ColorsOption.h"
 #include "frame/ItemCounts.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -15,8 +15,7 @@ namespace {
 class ItemCountsTest : public paint::PaintTest {
 protected:
     void writeCountsText(const std::string& values) {
-        std::filesystem::create_directories(dir.file("datalist"));
-        std::ofstream(dir.file("datalist/itemCounts.plist")) << "<plist><dict>" << values << "</dict></plist>";
+        dir.write("datalist/itemCounts.plist", "<plist><dict>" + values + "</dict></plist>");
     }
 };
 
@@ -42,11 +41,11 @@ TEST_F(ItemCountsTest, CountsAreHeldBetweenNothingAndWhatAListCanHold) {
     };
     for (const Case& c : cases) {
         writeCountsText(std::string("<key>colors_nestUseId_0</key>") + c.value);
-        fixtures::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(ItemCounts::forContentId("colors_nestUseId_0"), c.count) << c.value;
         EXPECT_EQ(!log.lines.empty(), c.logged) << c.value;
     }
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(ItemCounts::forContentId("colors_nestUseId_1"), 0);
     EXPECT_TRUE(log.contains("has no count"));
 }

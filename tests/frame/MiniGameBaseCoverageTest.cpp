@@ -89,10 +89,10 @@ TEST_F(CoverageTest, ShapeAndEraserTestsAnswerByTheShareOfPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        folder->log.clear();
+        folder->log.lines.clear();
         EXPECT_EQ(c.test(), c.expected);
-        if (c.line) EXPECT_EQ(folder->log, std::vector<std::string>{*c.line});
-        else EXPECT_TRUE(folder->log.empty()) << folder->log.front();
+        if (c.line) EXPECT_EQ(folder->log.lines, std::vector<std::string>{*c.line});
+        else EXPECT_TRUE(folder->log.lines.empty()) << folder->log.lines.front();
         eng::AutoreleasePool::current().drain();
     }
 }

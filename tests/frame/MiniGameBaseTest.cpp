@@ -105,15 +105,15 @@ TEST_F(MiniGameBaseTest, TheDefaultHandlersOnlyLogTheirNames) {
     auto* step = new Plain();
     ASSERT_TRUE(step->init());
     step->autorelease();
-    folder->log.clear();
+    folder->log.lines.clear();
     step->cameraHander();
     step->manualNextStepHander();
     step->playStepOverSound();
     step->addHeartOverHander();
     step->transitionInActionOver();
-    EXPECT_EQ(folder->log, (std::vector<std::string>{"MiniGameBase::cameraHander", "MiniGameBase::manualNextStepHander",
-                                                     "MiniGameBase::addHeartOverHander",
-                                                     "MiniGameBase::transitionInActionOver"}));
+    EXPECT_EQ(folder->log.lines,
+              (std::vector<std::string>{"MiniGameBase::cameraHander", "MiniGameBase::manualNextStepHander",
+                                        "MiniGameBase::addHeartOverHander", "MiniGameBase::transitionInActionOver"}));
 }
 
 TEST_F(MiniGameBaseTest, AHeartFliesForASecondThenPraisesAndAdvancesAfterTheDelay) {

@@ -107,7 +107,7 @@ TEST_F(MiniGameControllerTest, AnIndexOutsideTheTableGivesNoSceneAndLeavesTheHub
     const int before = interstitials();
     for (int index : {-1, 10, 1000}) {
         SCOPED_TRACE(index);
-        folder->log.clear();
+        folder->log.lines.clear();
         EXPECT_EQ(MiniGameController::sceneWithMiniGameIdx(index), nullptr);
         EXPECT_TRUE(logged("MiniGameController: no mini-game " + std::to_string(index)));
     }
@@ -178,9 +178,7 @@ class MiniGameContentTest : public MiniGameTest {
 protected:
     void SetUp() override {
         MiniGameTest::SetUp();
-        std::ifstream in(SALON_CONTENT_LIST);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        content::ParseResult list = content::parseContentList(text);
+        content::ParseResult list = content::parseContentList(testsupport::readFile(SALON_CONTENT_LIST));
         ASSERT_TRUE(list.errors.empty());
         const std::string data = std::filesystem::path(SALON_CONTENT_LIST).parent_path() / "data";
         for (const content::Entry& e : list.entries) {
@@ -192,14 +190,14 @@ protected:
             else if (e.kind == "data") ok = content::writeData(e, folder->res(), data, error);
             ASSERT_TRUE(ok) << e.path << ": " << error;
         }
-        folder->log.clear();
+        folder->log.lines.clear();
     }
 };
 
 TEST_F(MiniGameContentTest, EveryStationBuildsFromTheList) {
     for (int index = 0; index < MiniGameController::kMiniGameCount; ++index) {
         SCOPED_TRACE(index);
-        folder->log.clear();
+        folder->log.lines.clear();
         eng::Scene* scene = MiniGameController::sceneWithMiniGameIdx(index);
         ASSERT_NE(scene, nullptr);
         eng::Director::getInstance().replaceScene(scene);
@@ -215,7 +213,7 @@ TEST_F(MiniGameContentTest, EveryStationBuildsFromTheList) {
             step->randSuccessBg(eng::Sprite::create());
             runFor(1.2);
         }
-        for (const std::string& line : folder->log) {
+        for (const std::string& line : folder->log.lines) {
             EXPECT_EQ(line.find("cannot find"), std::string::npos) << line;
             EXPECT_EQ(line.find("not found"), std::string::npos) << line;
         }

@@ -42,7 +42,7 @@ protected:
         NQUtils::stopBackgroundMusic();
         eng::AudioEngine::getInstance().clearCallLog();
         eng::setAndroidLogSink([this](const eng::AndroidLogLine& line) { requests.push_back(line.text); });
-        folder->log.clear();
+        folder->log.lines.clear();
     }
     void TearDown() override {
         // While the folder is there: a layer leaving stores its flying hearts.
@@ -83,10 +83,7 @@ protected:
         return std::find(calls.begin(), calls.end(), line) != calls.end();
     }
     bool logged(const std::string& part) const { return folder->logged(part); }
-    int loggedCount(const std::string& part) const {
-        return static_cast<int>(std::count_if(folder->log.begin(), folder->log.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
+    int loggedCount(const std::string& part) const { return folder->log.count(part); }
 
     std::vector<std::string> requests;
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 namespace paint {
 
@@ -102,10 +102,7 @@ protected:
         ASSERT_NE(row, nullptr) << key;
         std::stringstream files(row->files);
         std::string file;
-        while (std::getline(files, file, ':')) {
-            std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
-            std::ofstream(dir.file(file)) << "mp3";
-        }
+        while (std::getline(files, file, ':')) dir.write(file, "mp3");
     }
     // Content id -> count.
     void writeCounts(const std::map<std::string, int>& counts) {
@@ -145,7 +142,7 @@ protected:
     }
     static void clearSounds() { eng::AudioEngine::getInstance().clearCallLog(); }
 
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 // A step layer hosting a panel: it takes touches after the panel

@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "frame/ColorSprite.h"
 #include "frame/PatternDragSprite.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -12,7 +13,7 @@ class PatternDragSpriteTest : public paint::PaintTest {};
 }  // namespace
 
 TEST_F(PatternDragSpriteTest, PatternPenPaintsWithAPlainPointAtItsLowerLeftCorner) {
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     for (PatternType type : {kPatternToenail, kPatternNail, kPatternHand}) {
         PatternDragSprite* pen = PatternDragSprite::createDragSprite(type);
         ASSERT_NE(pen, nullptr);

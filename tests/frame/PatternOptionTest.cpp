@@ -5,6 +5,7 @@
 #include "engine/scroll/TableView.h"
 #include "frame/PatternDragSprite.h"
 #include "frame/PatternOption.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using paint::point;
@@ -55,6 +56,15 @@ protected:
     }
     Vec2 cellCentre(int i) const {
         return panel->getTableView()->convertToWorldSpace(Vec2(60, 608 - 55 - 110.f * i));
+    }
+    // The host takes the panel and the pen away when told of a change.
+    void removePanelOnChange() {
+        host->onChanged = [this] {
+            panel->removeFromParent();
+            pen->removeFromParent();
+            panel = nullptr;
+            pen = nullptr;
+        };
     }
 
     PatternHost* host = nullptr;
@@ -126,14 +136,9 @@ TEST_F(PatternOptionTest, ADragFromACellReportsItsPatternEvenWhenChosenBeforeThe
 TEST_F(PatternOptionTest, AHostThatRemovesThePanelWhenAPatternIsTappedLosesNothing) {
     open();
     const Vec2 cell = cellCentre(0);
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     // Inside the list's own call: afterwards nothing but the list holds on.
-    host->onChanged = [&] {
-        panel->removeFromParent();
-        pen->removeFromParent();
-        panel = nullptr;
-        pen = nullptr;
-    };
+    removePanelOnChange();
     finger.down(cell);
     finger.up();
     runFor(0.1);
@@ -148,13 +153,8 @@ TEST_F(PatternOptionTest, AHostThatRemovesThePanelWhenAPatternIsTappedLosesNothi
 TEST_F(PatternOptionTest, AHostThatRemovesThePanelAtTheDragStartLosesNothing) {
     open();
     const Vec2 cell = cellCentre(1);
-    fixtures::LogCapture log;
-    host->onChanged = [&] {
-        panel->removeFromParent();
-        pen->removeFromParent();
-        panel = nullptr;
-        pen = nullptr;
-    };
+    testsupport::LogCapture log;
+    removePanelOnChange();
     finger.down(cell);
     finger.moveBy(Vec2(-20, 0));
     finger.moveBy(Vec2(-20, 0));

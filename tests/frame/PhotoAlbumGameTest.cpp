@@ -184,7 +184,7 @@ TEST_F(PhotoAlbumGameTest, WaitingPhotosFillTheFanFromTheLeftInSlotOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         album(c.waits, {}, {6});
-        folder->log.clear();
+        folder->log.lines.clear();
         eng::AudioEngine::getInstance().clearCallLog();
         PhotoAlbumGame* layer = open();
         std::vector<PhotoSprite*> waiting = photos(layer, true);

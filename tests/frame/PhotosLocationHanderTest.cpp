@@ -18,11 +18,6 @@ std::string plist(const Slots& slots) {
     return eng::PropertyList::toXml(d).value();
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class PhotosLocationHanderTest : public FrameTest {
 public:
     void SetUp() override {
@@ -90,7 +85,7 @@ TEST_F(PhotosLocationHanderTest, TheIndexThroughSavesAndMoves) {
                 {"photo_frame_4", "9"}, {"photo_frame_5", "10"}}),
          [](auto& t) {
              EXPECT_EQ(t.save(), 1);
-             EXPECT_EQ(readText(Hander::getPhotoNameWithAbleIdx(1)), "photo 1");
+             EXPECT_EQ(testsupport::readFile(Hander::getPhotoNameWithAbleIdx(1)), "photo 1");
          },
          {2, 3, 4, 5, 1}, {6, 7, 8, 9, 10}, std::nullopt},
         {"a replaced frame frees its number for the next photo",
@@ -99,7 +94,7 @@ TEST_F(PhotosLocationHanderTest, TheIndexThroughSavesAndMoves) {
              std::ofstream(Hander::getPhotoNameWithAbleIdx(1)) << "old";
              EXPECT_TRUE(Hander::moveWaitToFrame(1, 1));
              EXPECT_EQ(t.save(), 1);
-             EXPECT_EQ(readText(Hander::getPhotoNameWithAbleIdx(1)), "photo 1");
+             EXPECT_EQ(testsupport::readFile(Hander::getPhotoNameWithAbleIdx(1)), "photo 1");
          },
          {1, 0, 0, 0, 0}, {3, 2, 0, 0, 0}, std::nullopt},
         {"moving slot 2 to frame 4 leaves a gap until the next save",
@@ -115,11 +110,11 @@ TEST_F(PhotosLocationHanderTest, TheIndexThroughSavesAndMoves) {
         {"an empty waiting slot moves nothing",
          plist({{"photo_wait_1", "1"}, {"photo_frame_2", "2"}}),
          [](auto& t) {
-             const std::string before = readText(t.indexPath());
+             const std::string before = testsupport::readFile(t.indexPath());
              EXPECT_FALSE(Hander::moveWaitToFrame(3, 2));
              EXPECT_FALSE(Hander::moveWaitToFrame(0, 2));
              EXPECT_FALSE(Hander::moveWaitToFrame(1, 6));
-             EXPECT_EQ(readText(t.indexPath()), before);
+             EXPECT_EQ(testsupport::readFile(t.indexPath()), before);
          },
          {1, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, Slots{{"photo_wait_1", "1"}, {"photo_frame_2", "2"}}},
         {"a damaged index keeps what the album can use",
@@ -148,7 +143,7 @@ TEST_F(PhotosLocationHanderTest, TheIndexThroughSavesAndMoves) {
         {"an unparseable index is set aside and the album starts empty", std::string("{ not a property list"),
          [](auto& t) {
              EXPECT_EQ(t.save(), 1);
-             EXPECT_EQ(readText(t.indexPath() + ".damaged"), "{ not a property list");
+             EXPECT_EQ(testsupport::readFile(t.indexPath() + ".damaged"), "{ not a property list");
          },
          {1, 0, 0, 0, 0}, none(), Slots{{"photo_wait_1", "1"}}},
         {"a failed write undoes the change in memory",
@@ -191,8 +186,8 @@ TEST_F(PhotosLocationHanderTest, AnUnreadableIndexIsNeverOverwrittenNorIsAnEarli
     std::ofstream(indexPath() + ".damaged") << "first";
     std::ofstream(indexPath()) << "second";
     EXPECT_EQ(Hander::getPhotoWaitAbleIdx(), 1);
-    EXPECT_EQ(readText(indexPath() + ".damaged"), "first");
-    EXPECT_EQ(readText(indexPath() + ".damaged-2"), "second");
+    EXPECT_EQ(testsupport::readFile(indexPath() + ".damaged"), "first");
+    EXPECT_EQ(testsupport::readFile(indexPath() + ".damaged-2"), "second");
     EXPECT_FALSE(std::filesystem::exists(indexPath()));
     EXPECT_TRUE(folder->logged("unreadable index"));
 }

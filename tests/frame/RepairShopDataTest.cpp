@@ -21,7 +21,7 @@ TEST_F(RepairShopDataTest, NumbersAsIntegersTextOrWholeReals) {
                  entry("repairData_2", "<integer>0</integer>", "<integer>1</integer>", "<integer>-2</integer>"));
     const std::vector<RepairShopEntry> expected = {{0, 3, 2, 7}, {1, 25, 0, 4}, {2, 0, 1, -2}};
     EXPECT_EQ(RepairShopData::load(), expected);
-    EXPECT_TRUE(world.log.empty());
+    EXPECT_TRUE(world.log.lines.empty());
 }
 
 TEST_F(RepairShopDataTest, BadEntriesAreLeftOutWithALogLine) {
@@ -46,7 +46,7 @@ TEST_F(RepairShopDataTest, BadEntriesAreLeftOutWithALogLine) {
         {"other name", entry("decoration_1", good, good, good), "not a shop entry"},
     };
     for (const Case& c : cases) {
-        world.log.clear();
+        world.log.lines.clear();
         writeShopXml(entry("repairData_0", "<integer>4</integer>", good, good) + c.xml +
                      entry("repairData_2", "<integer>5</integer>", good, good));
         std::vector<RepairShopEntry> entries = RepairShopData::load();
@@ -84,10 +84,10 @@ TEST_F(RepairShopDataTest, TheShippedListOffersEverySlotAndReadsWhole) {
     const std::string file = std::string(SALON_CONTENT_DATA) + "/repairTableData.plist";
     eng::Dictionary* root = eng::PropertyList::readDictionary(file);
     ASSERT_NE(root, nullptr);
-    world.log.clear();
+    world.log.lines.clear();
     const std::vector<RepairShopEntry> entries = RepairShopData::load(file);
     EXPECT_EQ(entries.size(), root->count());
-    EXPECT_TRUE(world.log.empty());
+    EXPECT_TRUE(world.log.lines.empty());
 
     std::set<int> slots;
     std::set<std::pair<int, int>> offers;

@@ -228,8 +228,8 @@ TEST_F(RepairTableViewTest, PurchasesOutliveAReloadOfTheStore) {
 TEST_F(RepairTableViewTest, TheShippedShopBuildsFromTheContentList) {
     const testsupport::ContentFolder& content = testsupport::ContentFolder::get();
     ASSERT_TRUE(content.errors.empty()) << content.errors;
-    eng::FileUtils::getInstance().setResourceRoot(content.path);
-    world.log.clear();
+    eng::FileUtils::getInstance().setResourceRoot(content.path());
+    world.log.lines.clear();
     hearts(5);
     RepairTableView* shop = openShopAndWait();
     eng::TableView* list = shop->getTableView();
@@ -251,7 +251,7 @@ TEST_F(RepairTableViewTest, TheShippedShopBuildsFromTheContentList) {
             shop->addChild(alert);
         }
     }
-    for (const std::string& line : world.log) {
+    for (const std::string& line : world.log.lines) {
         for (const char* word : {"no picture", "cannot", "missing", "left out", "no shop list"})
             if (line.find(word) != std::string::npos) ADD_FAILURE() << line;
     }

@@ -24,7 +24,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "frame/ItemCounts.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 // A running scene with a step-like layer at the origin, a 768 x 1152 design
 // shown 1:1 at 160 dpi (the drag threshold is then 7 points), a fixed time
@@ -151,8 +153,8 @@ protected:
     }
     static int praises() { return plays("sound/choose_00"); }
 
-    fixtures::TempDir folder;
-    fixtures::LogCapture log;
+    testsupport::TempDir folder;
+    testsupport::LogCapture log;
     eng::Scene* scene = nullptr;
     eng::Layer* step = nullptr;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 // A first step on a running scene, without pictures (each stands in as an
 // empty sprite), with the music files and a writable folder of its own.
@@ -40,9 +40,8 @@ protected:
         files.setWritablePath(dir.file("writable"));
         eng::UserDefault::getInstance().reload();
         eng::AudioEngine::getInstance().reset();
-        std::filesystem::create_directories(dir.file("sound"));
         for (const char* s : {"bg_hair", "bg_cloth", "bg_fingernail", "bg_homepage", "button", "dress_001"})
-            std::ofstream(dir.file(std::string("sound/") + s + ".mp3")) << "mp3";
+            dir.write(std::string("sound/") + s + ".mp3", "mp3");
         NQUtils::stopBackgroundMusic();
         NQAudio::sound.stopAllSounds();
         // Started as the launch does; the banner starts hidden.
@@ -113,6 +112,6 @@ protected:
         EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
     }
 
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     eng::Scene* scene = nullptr;
 };

@@ -110,13 +110,13 @@ TEST_F(BridgeChannel, NullOrFailingAnswersGiveEmptyTexts) {
     EXPECT_EQ(RXUtils::callaction_retstr(126, ""), "");
     EXPECT_TRUE(logged("no answer to query 126"));
 
-    log.clear();
+    log.lines.clear();
     JavaPeer::setFault(33, true);
     EXPECT_EQ(RXUtils::callaction_retstr(33, ""), "");
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_TRUE(logged("IllegalStateException"));
 
-    log.clear();
+    log.lines.clear();
     JavaPeer::setFault(13, true);
     RXUtils::callaction_void(13, "");
     RXUtils::callaction_void_callback(13, 1, "", nullptr, nullptr);

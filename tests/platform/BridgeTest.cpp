@@ -1,9 +1,6 @@
 #include "BridgeTest.h"
 
-#include <cstdlib>
-
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/notify/NotificationCenter.h"
@@ -11,15 +8,11 @@
 #include "platform/BridgeNatives.h"
 #include "platform/RXUtils.h"
 
-namespace fs = std::filesystem;
-
 void BridgeTest::SetUp() {
     JavaTest::SetUp();
     ASSERT_TRUE(registerBridgeNatives());
-    std::string tmpl = (fs::temp_directory_path() / "salon-bridge-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    folder = tmpl;
-    eng::FileUtils::getInstance().setWritablePath(folder.string());
+    ASSERT_FALSE(folder.path().empty());
+    eng::FileUtils::getInstance().setWritablePath(folder.path());
     eng::UserDefault::getInstance().reload();
     eng::AudioEngine::getInstance().reset();
     eng::NotificationCenter::getInstance().reset();
@@ -28,20 +21,16 @@ void BridgeTest::SetUp() {
     director.setDrawingEnabled(false);
     director.getView().setDesignResolutionSize(eng::Size(768, 1152));
     director.getView().setFrameSize(eng::Size(1112, 1728));
-    eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     eng::setAndroidLogSink([this](const eng::AndroidLogLine& line) { androidLog.push_back(line); });
 }
 
 void BridgeTest::TearDown() {
     RXUtils::reset();
-    eng::setLogSink({});
     eng::setAndroidLogSink({});
     eng::NotificationCenter::getInstance().reset();
     eng::AudioEngine::getInstance().reset();
     eng::UserDefault::getInstance().reload();
     eng::FileUtils::getInstance().reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     JavaTest::TearDown();
 }
 
@@ -55,13 +44,6 @@ std::vector<std::string> BridgeTest::textsOf(int action) {
 
 void BridgeTest::frames(int n) {
     for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(1.f / 60.f);
-}
-
-bool BridgeTest::logged(const std::string& part) const {
-    for (const std::string& line : log) {
-        if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
 }
 
 bool BridgeTest::androidLogged(const std::string& part) const {

@@ -10,6 +10,8 @@
 #include "engine/platform/AndroidLog.h"
 #include "host/java/native/JavaPeer.h"
 #include "support/JavaTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 // The bridge against the real VM and its Java peer, with a fresh store in a
 // temporary writable folder, fresh audio and notification state, both logs
@@ -25,12 +27,12 @@ protected:
     static std::vector<std::string> textsOf(int action);
     static void frames(int n);
 
-    bool logged(const std::string& part) const;
+    bool logged(const std::string& part) const { return log.contains(part); }
     bool androidLogged(const std::string& part) const;
 
-    std::vector<std::string> log;
+    testsupport::LogCapture log;
     std::vector<eng::AndroidLogLine> androidLog;
-    std::filesystem::path folder;
+    testsupport::TempDir folder{"salon-bridge"};
 };
 
 // A listener that records its answers and may act on them.

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/image/Image.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "support/TempDir.h"
 
 // Small pictures for the capture, share and camera tests.
 namespace capturepictures {
@@ -70,14 +70,9 @@ inline Decoded decode(const std::filesystem::path& path) {
     return out;
 }
 
-inline std::string bytesOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // "png", "jpeg" or "" by the file's first bytes.
 inline std::string kindOf(const std::filesystem::path& path) {
-    const std::string b = bytesOf(path);
+    const std::string b = testsupport::readFile(path);
     if (b.rfind("\x89PNG", 0) == 0) return "png";
     if (b.rfind("\xFF\xD8", 0) == 0) return "jpeg";
     return "";

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ class CaptureSave : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        tmp = folder / "tmp";
+        tmp = folder.file("tmp");
         fs::create_directories(tmp);
         JavaPeer::setAnswer(40, tmp.string() + "/");
     }
@@ -55,7 +54,7 @@ protected:
         const eng::Image* image = RXUtils::getLastScreenShotImage();
         return {image->getData(), image->getData() + image->getDataLen()};
     }
-    std::string at(const char* name) const { return (folder / name).string(); }
+    std::string at(const char* name) const { return folder.file(name); }
 
     fs::path tmp;
 };
@@ -72,7 +71,7 @@ TEST_F(CaptureSave, UnpremultiplyingWorksOnACopySoEverySaveIsTheSame) {
     const std::vector<std::uint8_t> before = keptBytes();
     ASSERT_TRUE(RXUtils::saveLastScreenShot(at("one.png").c_str(), false, true));
     ASSERT_TRUE(RXUtils::saveLastScreenShot(at("two.png").c_str(), false, true));
-    EXPECT_EQ(capturepictures::bytesOf(at("one.png")), capturepictures::bytesOf(at("two.png")));
+    EXPECT_EQ(testsupport::readFile(at("one.png")), testsupport::readFile(at("two.png")));
     EXPECT_EQ(keptBytes(), before);
     EXPECT_TRUE(RXUtils::getLastScreenShotImage()->isPremultipliedAlpha());
 
@@ -116,7 +115,7 @@ TEST_F(CaptureSave, TemporaryFolderGetsTheScreenshotName) {
 
 TEST_F(CaptureSave, FailedWritesAreReported) {
     keepRender();
-    std::ofstream(folder / "file") << "x";
+    folder.write("file", "x");
     EXPECT_FALSE(RXUtils::saveLastScreenShot(at("file/shot.png").c_str(), false, false));
     EXPECT_FALSE(RXUtils::saveLastScreenShot(at("shot.bmp").c_str(), false, false));
     JavaPeer::setAnswer(40, at("file") + "/");
@@ -130,8 +129,8 @@ TEST_F(CaptureSave, FailedWritesAreReported) {
 }
 
 TEST_F(CaptureSave, KeptFileIsCopiedWhenTheFormatsAgreeAndReEncodedWhenNot) {
-    capturepictures::write(folder / "kept.png", 3, 2, {0, 0, 255, 200});
-    capturepictures::write(folder / "kept.jpg", 3, 2, {0, 0, 255, 255});
+    capturepictures::write(folder.file("kept.png"), 3, 2, {0, 0, 255, 200});
+    capturepictures::write(folder.file("kept.jpg"), 3, 2, {0, 0, 255, 255});
     struct Case {
         const char* kept;
         bool asJpeg;
@@ -160,7 +159,7 @@ TEST_F(CaptureSave, KeptFileIsCopiedWhenTheFormatsAgreeAndReEncodedWhenNot) {
             written = RXUtils::saveLastScreenShot(c.asJpeg, true);
             ASSERT_EQ(written, tmp.string() + (c.asJpeg ? "/screenshot.jpg" : "/screenshot.png")) << name;
         }
-        EXPECT_EQ(capturepictures::bytesOf(written) == capturepictures::bytesOf(kept), c.copied) << name;
+        EXPECT_EQ(testsupport::readFile(written) == testsupport::readFile(kept), c.copied) << name;
         EXPECT_EQ(kindOf(written), c.kind) << name;
         capturepictures::Decoded picture = decode(written);
         EXPECT_EQ(picture.width, 3) << name;
@@ -174,7 +173,7 @@ class CaptureAlbum : public CaptureSave {
 protected:
     void SetUp() override {
         CaptureSave::SetUp();
-        album = folder / "album";
+        album = folder.file("album");
         fs::create_directories(album);
         JavaPeer::setAnswer(5, album.string());
         eng::Clock::setFixed({1'700'000'000, 0});

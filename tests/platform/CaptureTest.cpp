@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,7 +133,7 @@ TEST_F(Capture, NodeIsPutBackOnEveryPath) {
 TEST_F(Capture, CaptureUnderAPixelKeepsTheLastScreenshot) {
     ASSERT_NE(RXUtils::captureScreen(root, eng::Rect(0, 0, 10, 10), false), nullptr);
     const eng::Image* before = RXUtils::getLastScreenShotImage();
-    log.clear();
+    log.lines.clear();
     EXPECT_EQ(RXUtils::captureScreen(root, eng::Rect(0, 0, 0.5f, 10), false), nullptr);
     EXPECT_TRUE(logged("gives no picture"));
     EXPECT_EQ(RXUtils::getLastScreenShotImage(), before);
@@ -154,7 +153,7 @@ TEST_F(Capture, RenderTextureBecomesTheScreenshot) {
 }
 
 TEST_F(Capture, FileStandsAsTheScreenshotUntilReleased) {
-    const fs::path res = folder / "res";
+    const fs::path res = folder.file("res");
     capturepictures::write(res / "pics" / "shot.png", 6, 5, kRed);
     eng::FileUtils::getInstance().setResourceRoot(res.string());
     ASSERT_NE(RXUtils::captureScreen(root, false), nullptr);
@@ -172,15 +171,15 @@ TEST_F(Capture, FileStandsAsTheScreenshotUntilReleased) {
 }
 
 TEST_F(Capture, FileThatDoesNotLoadIsNotKept) {
-    std::ofstream(folder / "damaged.png") << "not a picture";
+    folder.write("damaged.png", "not a picture");
     ASSERT_NE(RXUtils::captureScreen(root, false), nullptr);
-    for (std::string path : {(folder / "damaged.png").string(), (folder / "missing.png").string(), std::string()}) {
+    for (std::string path : {folder.file("damaged.png"), folder.file("missing.png"), std::string()}) {
         EXPECT_EQ(RXUtils::captureScreenFromFile(path.c_str()), nullptr) << path;
         EXPECT_EQ(RXUtils::getLastScreenShotTexture(), nullptr) << path;
         EXPECT_EQ(RXUtils::getLastScreenShotImage(), nullptr) << path;
-        EXPECT_FALSE(RXUtils::saveLastScreenShot((folder / "out.png").string().c_str(), false, false)) << path;
+        EXPECT_FALSE(RXUtils::saveLastScreenShot(folder.file("out.png").c_str(), false, false)) << path;
     }
-    EXPECT_FALSE(fs::exists(folder / "out.png"));
+    EXPECT_FALSE(fs::exists(folder.file("out.png")));
 }
 
 // Tag 15 from the Java side drops every texture nothing else holds.
@@ -195,7 +194,7 @@ TEST_F(Capture, PurgedTextureIsMadeAgainFromWhatIsKept) {
     EXPECT_EQ(again->getPixelsWide(), 10);
     EXPECT_EQ(again->getPixels()[0], 255);
 
-    const std::string file = (folder / "shot.png").string();
+    const std::string file = folder.file("shot.png");
     capturepictures::write(file, 3, 3, kRed);
     ASSERT_NE(RXUtils::captureScreenFromFile(file.c_str()), nullptr);
     JavaPeer::post(15, "", 0);

@@ -57,7 +57,7 @@ class FacadeCamera : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        const fs::path res = folder / "res";
+        const fs::path res = folder.file("res");
         fs::create_directories(res / "sound");
         std::ofstream(res / "sound" / "popup.mp3") << "mp3";
         eng::FileUtils::getInstance().setResourceRoot(res.string());
@@ -66,7 +66,7 @@ protected:
         scene = eng::Scene::create();
         eng::Director::getInstance().runWithScene(scene);
         frames(1);
-        taken = (folder / "taken.png").string();
+        taken = folder.file("taken.png");
         capturepictures::write(taken, 12, 8, {0, 0, 255, 255});
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(FacadeCamera, PictureTakenReachesTheFirstListeningChildThroughTheJavaSide
     ASSERT_NE(eng::TextureCache::getInstance().addImage(taken), nullptr);
     capturepictures::write(taken, 12, 8, {0, 0, 255, 255});
 
-    const std::string shot = (folder / "shot.png").string();
+    const std::string shot = folder.file("shot.png");
     JavaPeer::setShotTempPath(shot.c_str());
     JavaPeer::setReply(30, taken, false);
     JNICommon::showCamera(capturepictures::solidSprite(6, 6, {255, 0, 0, 255}));
@@ -124,15 +124,15 @@ TEST_F(FacadeCamera, OtherTagsAreOnlyLogged) {
     listener->sendCameraResult(9000, taken.c_str());
     EXPECT_TRUE(hub->sizes.empty());
     EXPECT_EQ(popups(), 0);
-    EXPECT_EQ(log, std::vector<std::string>{"CameraCallBackObject::sendCameraResult  tag = 9000"});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"CameraCallBackObject::sendCameraResult  tag = 9000"});
 }
 
 TEST_F(FacadeCamera, MissingOrDamagedPictureReachesNoListenerAndPlaysNothing) {
     auto* hub = Listening::create();
     scene->addChild(hub);
-    std::ofstream(folder / "damaged.png") << "not a picture";
-    const std::string damaged = (folder / "damaged.png").string();
-    const std::string missing = (folder / "missing.png").string();
+    folder.write("damaged.png", "not a picture");
+    const std::string damaged = folder.file("damaged.png");
+    const std::string missing = folder.file("missing.png");
     for (const char* path : {static_cast<const char*>(nullptr), "", missing.c_str(), damaged.c_str()}) {
         listener->sendCameraResult(9001, path);
         EXPECT_TRUE(hub->sizes.empty()) << (path ? path : "null");

@@ -23,7 +23,7 @@ class FacadeShare : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        shots = folder / "shots";
+        shots = folder.file("shots");
         fs::create_directories(shots);
         sprite = capturepictures::solidSprite(10, 10, kRed);
         sprite->retain();
@@ -91,12 +91,12 @@ TEST_F(FacadeShare, UnusableHostPathsWriteAndSendNothing) {
     };
     for (const Case& c : cases) {
         JavaPeer::setShotTempPath(c.isNull ? nullptr : c.path.c_str());
-        log.clear();
+        log.lines.clear();
         JNICommon::shareByActivityView(sprite);
         JNICommon::showCamera(sprite);
         EXPECT_TRUE(requests().empty()) << c.name;
         EXPECT_TRUE(nothingWritten()) << c.name;
-        EXPECT_FALSE(log.empty()) << c.name;
+        EXPECT_FALSE(log.lines.empty()) << c.name;
         expectPlacementKept();
     }
 }
@@ -117,7 +117,7 @@ TEST_F(FacadeShare, BoxUnderOnePixelIsNeitherRenderedNorShared) {
     for (auto [sx, sy] : {std::pair{0.05f, 1.f}, {1.f, 0.09f}, {0.f, 0.f}}) {
         sprite->setScaleX(sx);
         sprite->setScaleY(sy);
-        log.clear();
+        log.lines.clear();
         JNICommon::shareByActivityView(sprite);
         JNICommon::showCamera(sprite);
         EXPECT_TRUE(requests().empty()) << sx << " x " << sy;

@@ -50,7 +50,9 @@ protected:
         BridgeTest::TearDown();
     }
 
-    int logCount(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+    int logCount(const std::string& line) const {
+        return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), line));
+    }
 
     std::vector<int> banners;
 };
@@ -88,7 +90,7 @@ TEST_F(Facade, BannerHeightIsAtLeast120DesignUnitsAndBothReadingsAreLogged) {
     for (const Case& c : cases) {
         JavaPeer::setAnswer(102, c.answer);
         for (int round = 0; round < 2; ++round) {
-            log.clear();
+            log.lines.clear();
             JavaPeer::clearRecord();
             EXPECT_FLOAT_EQ(JNICommon::getAdomHeight(), c.result) << c.answer;
             EXPECT_EQ(requests(), std::vector<PeerRequest>{query(102, "5")}) << c.answer;

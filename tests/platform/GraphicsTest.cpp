@@ -7,9 +7,9 @@
 
 #include "engine/image/Image.h"
 #include "platform/RXGraphics.h"
-#include "UtilsTestSupport.h"
+#include "support/LogCapture.h"
 
-using utilstest::LogCapture;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -104,10 +104,10 @@ TEST(GraphicsAlpha, EmptyPicturesAreLeftAloneAndTheFlagFollows) {
     eng::Image empty;
     RXGraphics::blendAlpha(&empty);
     RXGraphics::unblendAlpha(&empty);
-    EXPECT_TRUE(log.empty()) << "an empty picture is no fault";
+    EXPECT_TRUE(log.lines.empty()) << "an empty picture is no fault";
     RXGraphics::blendAlpha(nullptr);
     RXGraphics::unblendAlpha(nullptr);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines.size(), 2u);
 
     Picture p(2, 1, {10, 20, 30, 40});
     RXGraphics::blendAlpha(p.get());
@@ -133,7 +133,7 @@ TEST(GraphicsPixels, GetAndSetCheckTheirCoordinates) {
         EXPECT_EQ(RXGraphics::getImagePointColor(p.get(), x, y), eng::Color4B()) << x << "," << y;
     }
     EXPECT_EQ(p.bytes(), before);
-    EXPECT_EQ(log.lines().size(), 8u);
+    EXPECT_EQ(log.lines.size(), 8u);
 }
 
 // Pictures drawn as text: '.' open white, '#' black, 'r' red, 'F' the fill.
@@ -274,7 +274,7 @@ TEST(GraphicsFill, EmptyPictureReturnsAtOnce) {
     EXPECT_EQ(single.at(0, 0), kOpen) << "a one-pixel picture is all edge";
     LogCapture log;
     RXGraphics::fillColor(nullptr, {0, 0}, kFill, kBlack, 0);
-    EXPECT_FALSE(log.empty());
+    EXPECT_FALSE(log.lines.empty());
 }
 
 }  // namespace

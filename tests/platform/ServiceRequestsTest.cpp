@@ -172,7 +172,7 @@ TEST_F(ServiceRequests, TextsThatWouldNotHaveFittedAreNotSent) {
     };
     for (const Case& c : cases) {
         JavaPeer::clearRecord();
-        log.clear();
+        log.lines.clear();
         c.send();
         EXPECT_EQ(requests().size(), c.sent ? 1u : 0u) << c.name;
         EXPECT_EQ(logged(std::string("RXUtils::") + c.operation), !c.sent) << c.name;
@@ -212,7 +212,7 @@ TEST_F(ServiceRequests, FieldsHoldingTheirSeparatorAreNotSent) {
     };
     for (const Case& c : cases) {
         JavaPeer::clearRecord();
-        log.clear();
+        log.lines.clear();
         c.send();
         EXPECT_TRUE(requests().empty()) << c.name;
         EXPECT_TRUE(logged(std::string("RXUtils::") + c.operation)) << c.name;
@@ -236,7 +236,7 @@ TEST_F(ServiceRequests, BannerAndMoreGamesDataNeedTheStart) {
     EXPECT_TRUE(eng::Director::getInstance().hasEnded());
 
     eng::Director::getInstance().reset();
-    log.clear();
+    log.lines.clear();
     RXUtils::updateMoreGameData("", false, "");
     EXPECT_TRUE(logged("please call RXUtils::start(xxx, xxx)."));
     EXPECT_TRUE(eng::Director::getInstance().hasEnded());
@@ -259,7 +259,7 @@ TEST_F(ServiceRequests, DisabledAdsSendNoBannerOrInterstitial) {
 
 TEST_F(ServiceRequests, WrongAlignmentsSendNoMoreGamesButton) {
     for (int bad : {0, 3, -1}) {
-        log.clear();
+        log.lines.clear();
         RXUtils::showMoreGameButtonNew(0, 0, bad, 2, true);
         RXUtils::showMoreGameButtonNew(0, 0, 1, bad, true);
         EXPECT_TRUE(logged("Wrong Alignment Parameter for showMoreGameButtonNew.")) << bad;

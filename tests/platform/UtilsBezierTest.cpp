@@ -9,10 +9,11 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "platform/RXUtils.h"
-#include "UtilsTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
-using utilstest::LogCapture;
-using utilstest::TempDir;
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
 
     eng::Array* read(const std::string& body, bool closed, float duration = 0.75f) {
         tmp_.write("path.plist", plist(body));
-        return RXUtils::readBezierActionPlist((tmp_.str() + "/path.plist").c_str(), duration, closed);
+        return RXUtils::readBezierActionPlist(tmp_.file("path.plist").c_str(), duration, closed);
     }
 
     static eng::Array* curve(eng::Array* result, std::size_t i) { return dynamic_cast<eng::Array*>(result->at(i)); }
@@ -80,7 +81,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    TempDir tmp_;
+    TempDir tmp_{"salon-utils"};
 };
 
 TEST_F(UtilsBezier, ConsecutiveCurveMovesFromEachOutHandleToTheNextInHandle) {
@@ -148,10 +149,10 @@ TEST_F(UtilsBezier, FilesWithoutBothArraysGiveNoCurves) {
     EXPECT_EQ(read(plistArray("curves", {"0,1"}), false)->count(), 0u);
     EXPECT_EQ(read("<key>points</key><string>0</string>" + plistArray("curves", {"0"}), false)->count(), 0u);
     tmp_.write("broken.plist", "<plist><dict><key>points");
-    EXPECT_EQ(RXUtils::readBezierActionPlist((tmp_.str() + "/broken.plist").c_str(), 1.f, false)->count(), 0u);
-    EXPECT_EQ(RXUtils::readBezierActionPlist((tmp_.str() + "/missing.plist").c_str(), 1.f, false)->count(), 0u);
+    EXPECT_EQ(RXUtils::readBezierActionPlist(tmp_.file("broken.plist").c_str(), 1.f, false)->count(), 0u);
+    EXPECT_EQ(RXUtils::readBezierActionPlist(tmp_.file("missing.plist").c_str(), 1.f, false)->count(), 0u);
     EXPECT_EQ(RXUtils::readBezierActionPlist(nullptr, 1.f, false)->count(), 0u);
-    EXPECT_GE(log.lines().size(), 5u);
+    EXPECT_GE(log.lines.size(), 5u);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/RXUtils.h"
-#include "UtilsTestSupport.h"
+#include "support/LogCapture.h"
 
-using utilstest::LogCapture;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -54,9 +54,9 @@ TEST(UtilsFileNames, FileNameNumberPartHasTwentyNineCharacters) {
     LogCapture log;
     // number + suffix: 25 + 4 fits, 26 + 4 does not.
     EXPECT_EQ(RXUtils::createFileName("p", 1, 25, nullptr).size(), 1u + 25 + 4);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(RXUtils::createFileName("p", 1, 26, nullptr), "");
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
     // A long prefix is not part of the limit.
     EXPECT_EQ(RXUtils::createFileName(std::string(200, 'a').c_str(), 1, 2, nullptr).size(), 206u);
 }
@@ -66,7 +66,7 @@ TEST(UtilsFileNames, FileNamePatternHasNineteenCharacters) {
     // "%02d" and the suffix: 4 + 15 fits, 4 + 16 does not.
     EXPECT_EQ(RXUtils::createFileName("p", 1, 2, "123456789012345"), "p01123456789012345");
     EXPECT_EQ(RXUtils::createFileName("p", 1, 2, "1234567890123456"), "");
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(UtilsFileNames, TwoNumberNameHasNineteenCharacters) {
@@ -75,7 +75,7 @@ TEST(UtilsFileNames, TwoNumberNameHasNineteenCharacters) {
     EXPECT_EQ(RXUtils::createFileNameSuffix("", 1, 2, 7), "0000001-0000002.png");
     EXPECT_EQ(RXUtils::createFileNameSuffix("", 1, 2, 8), "");
     EXPECT_EQ(RXUtils::createFileNameSuffix("", 1234567, 12345678, 1), "");
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST(UtilsFileNames, ListTextsHaveNinetyNineCharacters) {
@@ -86,14 +86,14 @@ TEST(UtilsFileNames, ListTextsHaveNinetyNineCharacters) {
     EXPECT_EQ(std::string(list[0]), fits + "05.png");
     EXPECT_EQ(std::strlen(list[1]), 99u);
     RXUtils::deleteFileList(list, 2);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.lines.empty());
 
     const std::string tooLong(94, 'p');
     list = RXUtils::createFileList(tooLong.c_str(), 1, 5, 2);
     ASSERT_NE(list, nullptr);
     EXPECT_STREQ(list[0], "");
     RXUtils::deleteFileList(list, 1);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
 
     list = RXUtils::createFileList("f", 1, 1, 96);
     EXPECT_STREQ(list[0], "") << "a number as wide as the buffer";
@@ -108,7 +108,7 @@ TEST(UtilsFileNames, EmptyOrNegativeListsAreNothing) {
     LogCapture log;
     char** list = RXUtils::createFileList("f", 1, 1, 2);
     RXUtils::deleteFileList(list, -1);
-    EXPECT_FALSE(log.empty());
+    EXPECT_FALSE(log.lines.empty());
     RXUtils::deleteFileList(list, 1);
 }
 

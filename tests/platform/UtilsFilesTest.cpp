@@ -8,11 +8,12 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "platform/RXUtils.h"
-#include "UtilsTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
-using utilstest::LogCapture;
-using utilstest::TempDir;
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 namespace {
 
@@ -21,8 +22,8 @@ protected:
     void SetUp() override {
         eng::Director::getInstance().reset();
         ASSERT_FALSE(tmp_.path().empty());
-        eng::FileUtils::getInstance().setWritablePath((tmp_.path() / "writable").string());
-        RXUtils::setPrivateFolderPrefix(tmp_.str().c_str());
+        eng::FileUtils::getInstance().setWritablePath(tmp_.file("writable"));
+        RXUtils::setPrivateFolderPrefix(tmp_.path().c_str());
     }
     void TearDown() override {
         RXUtils::setPrivateFolderPrefix(nullptr);
@@ -31,7 +32,7 @@ protected:
         eng::Director::getInstance().reset();
     }
 
-    TempDir tmp_;
+    TempDir tmp_{"salon-utils"};
 };
 
 TEST_F(UtilsFiles, PrivateFolderListsVisibleFilesWithTheSuffixSorted) {
@@ -39,8 +40,8 @@ TEST_F(UtilsFiles, PrivateFolderListsVisibleFilesWithTheSuffixSorted) {
     tmp_.write("pics/a.png", "a");
     tmp_.write("pics/.hidden.png", "h");
     tmp_.write("pics/notes.txt", "t");
-    fs::create_directories(tmp_.path() / "pics" / "c.png");
-    const std::string folder = tmp_.str() + "/pics";
+    fs::create_directories(tmp_.file("pics/c.png"));
+    const std::string folder = tmp_.file("pics");
     std::vector<std::string> out;
     RXUtils::getFolderFiles(folder.c_str(), out, ".png", 1);
     EXPECT_EQ(out, (std::vector<std::string>{folder + "/a.png", folder + "/b.png"}));
@@ -49,7 +50,7 @@ TEST_F(UtilsFiles, PrivateFolderListsVisibleFilesWithTheSuffixSorted) {
 TEST_F(UtilsFiles, OrderSortsOrReversesTheWholeVectorIncludingEarlierElements) {
     tmp_.write("p/m.png", "");
     tmp_.write("p/n.png", "");
-    const std::string folder = tmp_.str() + "/p";
+    const std::string folder = tmp_.file("p");
     std::vector<std::string> sorted = {"zzz"};
     RXUtils::getFolderFiles(folder.c_str(), sorted, ".png", 1);
     EXPECT_EQ(sorted, (std::vector<std::string>{folder + "/m.png", folder + "/n.png", "zzz"}));
@@ -67,15 +68,15 @@ TEST_F(UtilsFiles, OrderSortsOrReversesTheWholeVectorIncludingEarlierElements) {
 TEST_F(UtilsFiles, PrivateFolderThatCannotBeOpenedAddsNothing) {
     LogCapture log;
     std::vector<std::string> out = {"kept"};
-    RXUtils::getFolderFiles((tmp_.str() + "/missing").c_str(), out, ".png", 0);
+    RXUtils::getFolderFiles(tmp_.file("missing").c_str(), out, ".png", 0);
     EXPECT_EQ(out, (std::vector<std::string>{"kept"}));
     EXPECT_TRUE(log.contains("cannot open"));
 }
 
 TEST_F(UtilsFiles, EntryThatCannotBeStattedIsSkipped) {
     tmp_.write("s/real.png", "");
-    fs::create_symlink(tmp_.path() / "s" / "gone.png", tmp_.path() / "s" / "dangling.png");
-    const std::string folder = tmp_.str() + "/s";
+    fs::create_symlink(tmp_.file("s/gone.png"), tmp_.file("s/dangling.png"));
+    const std::string folder = tmp_.file("s");
     LogCapture log;
     std::vector<std::string> out;
     RXUtils::getFolderFiles(folder.c_str(), out, ".png", 1);
@@ -105,7 +106,7 @@ TEST_F(UtilsFiles, ForeignNamesThatLeaveTheFolderAreSkipped) {
     std::vector<std::string> out;
     RXUtils::getFolderFiles("/sdcard/x", out, ".png", 0);
     EXPECT_EQ(out, (std::vector<std::string>{"/sdcard/x/ok.png"}));
-    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 TEST_F(UtilsFiles, ForeignFolderHoldingABarIsNotSent) {
@@ -119,7 +120,7 @@ TEST_F(UtilsFiles, ForeignFolderHoldingABarIsNotSent) {
     RXUtils::getFolderFiles("/sdcard/a|b", out, ".png", 0);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(log.empty());
+    EXPECT_FALSE(log.lines.empty());
 }
 
 TEST_F(UtilsFiles, WritableSubFolderIsCreatedWithEveryLevel) {
@@ -139,42 +140,42 @@ TEST_F(UtilsFiles, WritableSubFolderRefusesDotDotAndReportsFailure) {
     LogCapture log;
     EXPECT_EQ(RXUtils::getWritableFolderPath("../outside"), "");
     EXPECT_EQ(RXUtils::getWritableFolderPath("a/../../b"), "");
-    EXPECT_FALSE(fs::exists(tmp_.path() / "outside"));
+    EXPECT_FALSE(fs::exists(tmp_.file("outside")));
 
     tmp_.write("writable/plain", "a file, not a folder");
     EXPECT_EQ(RXUtils::getWritableFolderPath("plain"), "");
     EXPECT_EQ(RXUtils::getWritableFolderPath("plain/below"), "");
-    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(log.lines.size(), 4u);
 }
 
 TEST_F(UtilsFiles, CopyFileCopiesEveryByteAndReplacesTheTarget) {
     const std::string data("bin\0ary\r\n\x1a\xff", 12);
     tmp_.write("src.bin", data);
     tmp_.write("dst.bin", "old and longer content");
-    const std::string from = tmp_.str() + "/src.bin";
-    const std::string to = tmp_.str() + "/dst.bin";
+    const std::string from = tmp_.file("src.bin");
+    const std::string to = tmp_.file("dst.bin");
     EXPECT_TRUE(RXUtils::copyFile(from.c_str(), to.c_str()));
-    EXPECT_EQ(utilstest::readFile(to), data);
+    EXPECT_EQ(tmp_.read("dst.bin"), data);
     EXPECT_FALSE(fs::exists(to + ".tmp"));
 }
 
 TEST_F(UtilsFiles, CopyFileFailuresLeaveTheTargetAsItWas) {
     tmp_.write("keep.txt", "keep");
-    const std::string keep = tmp_.str() + "/keep.txt";
+    const std::string keep = tmp_.file("keep.txt");
     LogCapture log;
-    EXPECT_FALSE(RXUtils::copyFile((tmp_.str() + "/missing").c_str(), keep.c_str()));
+    EXPECT_FALSE(RXUtils::copyFile(tmp_.file("missing").c_str(), keep.c_str()));
     EXPECT_FALSE(RXUtils::copyFile(keep.c_str(), keep.c_str()));
-    const std::string sameFileOtherName = tmp_.str() + "/./keep.txt";
+    const std::string sameFileOtherName = tmp_.file("./keep.txt");
     EXPECT_FALSE(RXUtils::copyFile(keep.c_str(), sameFileOtherName.c_str()));
-    EXPECT_FALSE(RXUtils::copyFile(keep.c_str(), (tmp_.str() + "/no/such/folder/x").c_str()));
+    EXPECT_FALSE(RXUtils::copyFile(keep.c_str(), tmp_.file("no/such/folder/x").c_str()));
     EXPECT_FALSE(RXUtils::copyFile(nullptr, keep.c_str()));
-    EXPECT_EQ(utilstest::readFile(keep), "keep");
-    EXPECT_EQ(log.lines().size(), 5u);
+    EXPECT_EQ(tmp_.read("keep.txt"), "keep");
+    EXPECT_EQ(log.lines.size(), 5u);
 }
 
 TEST_F(UtilsFiles, ExistsAndDelete) {
     tmp_.write("gone.txt", "x");
-    const std::string path = tmp_.str() + "/gone.txt";
+    const std::string path = tmp_.file("gone.txt");
     EXPECT_TRUE(RXUtils::fileExists(path.c_str()));
     EXPECT_EQ(RXUtils::deleteFile(path.c_str()), 0);
     EXPECT_FALSE(RXUtils::fileExists(path.c_str()));

@@ -6,9 +6,9 @@
 
 #include "engine/base/Value.h"
 #include "platform/RXUtils.h"
-#include "UtilsTestSupport.h"
+#include "support/LogCapture.h"
 
-using utilstest::LogCapture;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(UtilsParsers, PositionIsReadBetweenTheOuterCharactersAroundTheFirstComma) {
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
     }
-    EXPECT_EQ(log.lines().size(), 4u) << "the two short texts, each read twice";
+    EXPECT_EQ(log.lines.size(), 4u) << "the two short texts, each read twice";
     float x = kUntouched;
     float y = kUntouched;
     RXUtils::parsePositionCString(nullptr, x, y);

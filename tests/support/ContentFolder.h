@@ -1,12 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ContentList.h"
 #include "Writers.h"
+#include "support/TempDir.h"
 
 namespace testsupport {
 
@@ -21,7 +19,7 @@ public:
         return folder;
     }
 
-    std::string path;
+    const std::string& path() const { return dir_.path(); }
     std::string errors;
 
     ContentFolder(const ContentFolder&) = delete;
@@ -29,16 +27,13 @@ public:
 
 private:
     ContentFolder() {
-        std::ifstream in(SALON_CONTENT_LIST);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        content::ParseResult list = content::parseContentList(text);
+        content::ParseResult list = content::parseContentList(readFile(SALON_CONTENT_LIST));
         for (const std::string& e : list.errors) errors += e + "\n";
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-list-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) {
+        const std::string& path = dir_.path();
+        if (path.empty()) {
             errors += "no temporary folder\n";
             return;
         }
-        path = tmpl;
         for (const content::Entry& e : list.entries) {
             std::string error;
             bool ok = true;
@@ -51,10 +46,8 @@ private:
             if (!ok) errors += e.path + ": " + error + "\n";
         }
     }
-    ~ContentFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
+
+    TempDir dir_{"salon-list"};
 };
 
 }  // namespace testsupport

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "audio/NQUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -30,6 +28,8 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "platform/JNICommon.h"
 #include "platform/RXUtils.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace testsupport {
 
@@ -58,13 +58,11 @@ public:
         d.getView().setFrameSize(eng::Size(1112, 1728));
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.setResourceRoot(resources());
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-world-XXXXXX").string();
-        writable_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
-        files.setWritablePath(writable_);
+        files.setWritablePath(writable());
         // A test's own data files go into the writable folder, ahead of the rest.
-        files.setSearchPaths({writable_, "image", "datalist", "fonts", "particles"});
+        files.setSearchPaths({writable(), "image", "datalist", "fonts", "particles"});
         eng::UserDefault::getInstance().reload();
-        settleAudio();
+        settleAudio(kSounds);
         eng::AudioEngine::getInstance().reset();
         eng::NotificationCenter::getInstance().reset();
         eng::TextureCache::getInstance().removeAllTextures();
@@ -74,17 +72,15 @@ public:
         RXUtils::start("salon", 0);
         JNICommon::reset();
         eng::Clock::setFixed({nextStart(), 0});
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
 
     ~GameWorld() {
-        eng::setLogSink({});
         eng::Director& d = eng::Director::getInstance();
         d.reset();
         d.setDrawingEnabled(true);
         RXUtils::reset();
         JNICommon::reset();
-        settleAudio();
+        settleAudio(kSounds);
         eng::Device::reset();
         eng::TextureCache::getInstance().removeAllTextures();
         eng::NotificationCenter::getInstance().reset();
@@ -92,8 +88,6 @@ public:
         eng::UserDefault::getInstance().reload();
         eng::FileUtils::getInstance().reset();
         eng::Clock::setSource({});
-        std::error_code ec;
-        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
     }
 
     GameWorld(const GameWorld&) = delete;
@@ -130,18 +124,16 @@ public:
         return list;
     }
 
-    // The folder the search paths start from, written on first use.
+    // The folder the search paths start from, written on first use and
+    // removed when the run ends.
     static const std::string& resources() {
-        // Removed when the run ends.
-        struct Folder {
-            std::string path = writeResources();
-            ~Folder() {
-                std::error_code ec;
-                if (!path.empty()) std::filesystem::remove_all(path, ec);
+        struct Resources : TempDir {
+            Resources() : TempDir("salon-content") {
+                if (!path().empty()) writeResources(path());
             }
         };
-        static const Folder folder;
-        return folder.path;
+        static const Resources folder;
+        return folder.path();
     }
 
     static void ticks(int n) {
@@ -171,30 +163,40 @@ public:
     // The picture file a sprite shows, by the cache's key.
     static bool shows(const eng::Node* node, const std::string& picture);
 
-    bool logged(const std::string& part) const {
-        return std::any_of(log.begin(), log.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool logged(const std::string& part) const { return log.contains(part); }
 
-    const std::string& writable() const { return writable_; }
-
-    std::vector<std::string> log;
-
-private:
-    static constexpr const char* kSounds[] = {"button",      "close",      "popup",      "camera",
-                                              "title_001",   "bg_homepage", "common_003", "common_004"};
+    const std::string& writable() const { return writable_.path(); }
 
     // The audio controller and wrapper live for the run, as in the game:
     // their registry stays (the controller registers a file only once, and
-    // only a file it can find), so the sounds of this world are registered
-    // here; nothing keyed or muted is left over for the next test.
-    static void settleAudio() {
+    // only a file it can find), so a world registers its sounds ("button"
+    // for sound/button.mp3) each time; nothing keyed or muted is left over
+    // for the next test.
+    static void settleAudio(std::span<const char* const> sounds) {
         NQAudio::sound.stopAllSounds();
         NQUtils::stopBackgroundMusic();
         NQUtils::setIsBGMusicMute(false);
         NQUtils::setIsEffectMute(false);
-        for (const char* sound : kSounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
+        for (const char* sound : sounds) NQUtils::addEffectOnce((std::string("sound/") + sound + ".mp3").c_str());
     }
+
+    // A bitmap font of the ten digits, 10 wide on a 100 x 12 page "numbers.png".
+    static std::string numbersFont() {
+        std::string fnt =
+            "info face=\"numbers\" size=12\ncommon lineHeight=12 base=10 scaleW=100 scaleH=12 pages=1\n"
+            "page id=0 file=\"numbers.png\"\nchars count=10\n";
+        for (int i = 0; i < 10; ++i) {
+            fnt += "char id=" + std::to_string(48 + i) + " x=" + std::to_string(i * 10) +
+                   " y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+        }
+        return fnt;
+    }
+
+    LogCapture log;
+
+private:
+    static constexpr const char* kSounds[] = {"button",      "close",      "popup",      "camera",
+                                              "title_001",   "bg_homepage", "common_003", "common_004"};
 
     // Every button shares one last-press time. A world starts just after it
     // and taps a second apart, so that other tests' fixed clocks (from
@@ -206,15 +208,7 @@ private:
         return start;
     }
 
-    static void writeFile(const std::filesystem::path& p, const std::string& data) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << data;
-    }
-
-    static std::string writeResources() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-content-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) return std::string();
-        const std::filesystem::path root(tmpl);
+    static void writeResources(const std::filesystem::path& root) {
         for (const Picture& p : pictures()) {
             eng::Image* image = eng::Image::createWithSize(p.width, p.height);
             std::uint8_t* px = image->getData();
@@ -235,21 +229,12 @@ private:
             "</dict></plist>\n";
         writeFile(root / "particles" / "home_logo.plist", particle);
         writeFile(root / "particles" / "playTip.plist", particle);
-        // Digits 10 wide on a 100 x 12 page.
-        std::string fnt =
-            "info face=\"numbers\" size=12\ncommon lineHeight=12 base=10 scaleW=100 scaleH=12 pages=1\n"
-            "page id=0 file=\"numbers.png\"\nchars count=10\n";
-        for (int i = 0; i < 10; ++i) {
-            fnt += "char id=" + std::to_string(48 + i) + " x=" + std::to_string(i * 10) +
-                   " y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
-        }
-        writeFile(root / "fonts" / "numbers.fnt", fnt);
+        writeFile(root / "fonts" / "numbers.fnt", numbersFont());
         eng::Image* page = eng::Image::createWithSize(100, 12);
         page->saveToFile((root / "fonts" / "numbers.png").string());
-        return tmpl;
     }
 
-    std::string writable_;
+    TempDir writable_{"salon-world"};
 };
 
 // Points a thousandth apart or closer.

@@ -37,7 +37,7 @@ TEST_F(Manager, AStoppedActionCanRunAgainButARunningOneIsNotAddedTwice) {
     node->runAction(move);
     other->runAction(move);
     EXPECT_EQ(other->numberOfRunningActions(), 0u);
-    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_.lines.size(), 1u);
     ticks(30);
     EXPECT_EQ(node->getPositionX(), 10.f);
     other->runAction(move);  // finished, so free to run again

@@ -3,46 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
 
-// A running scene driven by the director at 60 ticks a second, with drawing
-// off. Nodes added through addNode() run their actions at once.
-class ActionClock : public ::testing::Test {
+// The running scene of SceneTest; nodes added through addNode() run their
+// actions at once.
+class ActionClock : public testsupport::SceneTest {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
-
-    void SetUp() override {
-        auto& d = eng::Director::getInstance();
-        d.reset();
-        d.setDrawingEnabled(false);
-        scene_ = eng::Scene::create();
-        d.runWithScene(scene_);
-        d.tick(0.f);
-        eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
-    }
-    void TearDown() override {
-        eng::setLogSink({});
-        eng::Director::getInstance().reset();
-    }
-
     eng::Node* addNode(eng::Node* parent = nullptr) {
         eng::Node* n = eng::Node::create();
         (parent ? parent : scene_)->addChild(n);
         return n;
     }
-    static void ticks(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(dt);
-    }
-
-    eng::Scene* scene_ = nullptr;
-    std::vector<std::string> log_;
 };
 
 // Counts live instances so tests can see exactly when a node goes.

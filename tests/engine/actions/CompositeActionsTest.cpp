@@ -166,7 +166,7 @@ TEST_F(Composites, SequenceReverseRunsReversedStepsBackwards) {
 TEST_F(Composites, KindsWithoutAReverseSayWhy) {
     EXPECT_EQ(MoveTo::create(1.f, {1, 1})->reverse(), nullptr);
     EXPECT_EQ(Sequence::create(MoveBy::create(1.f, {1, 1}), MoveTo::create(1.f, {1, 1}))->reverse(), nullptr);
-    EXPECT_FALSE(log_.empty());
+    EXPECT_FALSE(log_.lines.empty());
     // Those with one give the opposite.
     Show* show = Show::create();
     EXPECT_NE(dynamic_cast<Hide*>(show->reverse()), nullptr);
@@ -186,7 +186,7 @@ TEST_F(Composites, NullStepsAreSkipped) {
     node->runAction(Spawn::create(nullptr, note("c")));
     ticks(1);
     EXPECT_EQ(calls_, "abc");
-    EXPECT_EQ(log_.size(), 2u);  // the trailing terminator is not worth a line
+    EXPECT_EQ(log_.lines.size(), 2u);  // the trailing terminator is not worth a line
 }
 
 }  // namespace

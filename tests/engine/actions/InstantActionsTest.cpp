@@ -128,7 +128,7 @@ TEST_F(Instants, AMissingSelectorOrTargetIsLoggedAndDoesNothing) {
                                      CallFuncN::create(nullptr, SEL_CALLFUNCN(nullptr)),
                                      CallFuncO::create(nullptr, SEL_CALLFUNCO(nullptr), nullptr)));
     ticks(1);
-    EXPECT_EQ(log_.size(), 3u);
+    EXPECT_EQ(log_.lines.size(), 3u);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 

@@ -22,7 +22,7 @@ TEST_F(ArmatureDataTest, EveryAddCountsAndEveryRemoveTakesOneBack) {
     manager().removeArmatureFileInfo("walker.ExportJson");
     EXPECT_EQ(manager().referenceCount("walker.ExportJson"), 0);
     EXPECT_EQ(manager().fileCount(), 0u);
-    log_.clear();
+    log_.lines.clear();
     EXPECT_EQ(Armature::create("walker"), nullptr);
     EXPECT_TRUE(logged("walker"));
 
@@ -110,7 +110,7 @@ TEST_P(ArmatureBadFileTest, GivesNoArmatureAndALogLine) {
     const BadArmature& c = GetParam();
     if (!c.text.empty()) write("bad.ExportJson", c.text);
     EXPECT_FALSE(manager().addArmatureFileInfo("bad.ExportJson"));
-    EXPECT_FALSE(log_.empty());
+    EXPECT_FALSE(log_.lines.empty());
     EXPECT_EQ(manager().referenceCount("bad.ExportJson"), 0);
     EXPECT_EQ(manager().fileCount(), 0u);
     EXPECT_EQ(Armature::create("walker"), nullptr);
@@ -165,7 +165,7 @@ TEST_F(ArmatureDataTest, OddNumbersTakeTheirDefaults) {
     a->getAnimation()->play("wave");
     ticks(30 * 3);
     EXPECT_TRUE(a->getAnimation()->isPlaying());  // now loops
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(ArmatureDataTest, BonesAnimationsAndFramesMayBeMissing) {
@@ -204,10 +204,10 @@ TEST_F(ArmatureDataTest, BonesAnimationsAndFramesMayBeMissing) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->getBoneCount(), 0u);
     EXPECT_EQ(bare->getAnimation()->getMovementCount(), 0);
-    log_.clear();
+    log_.lines.clear();
     bare->getAnimation()->playByIndex(0);
     EXPECT_FALSE(bare->getAnimation()->isPlaying());
-    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_.lines.size(), 1u);
 }
 
 namespace {
@@ -233,7 +233,7 @@ TEST_F(ArmatureDataTest, NodeKindsCanBuildOnAnArmature) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getArmatureName(), "walker");
     EXPECT_EQ(s->getAnimation()->getMovementCount(), 4);
-    log_.clear();
+    log_.lines.clear();
     EXPECT_EQ(Station::createWithName("nobody"), nullptr);
     EXPECT_TRUE(logged("nobody"));
 }

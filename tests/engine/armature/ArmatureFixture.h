@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,48 +10,28 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
-#include "engine/image/Image.h"
-#include "support/RenderFixtures.h"
-#include "engine/textures/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneFolderTest.h"
 
-// A running scene at 60 ticks a second with drawing off, a temporary folder
-// on the search paths for export files, and the log captured.
-class ArmatureTest : public ::testing::Test {
+// The running scene and folder of SceneFolderTest, for export files.
+class ArmatureTest : public testsupport::SceneFolderTest {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
     static constexpr float kQuarterTurn = static_cast<float>(M_PI / 2);
     using Json = nlohmann::json;
 
+    ArmatureTest() : SceneFolderTest("salon-armature") {}
+
     void SetUp() override {
-        auto& d = eng::Director::getInstance();
-        d.reset();
-        d.setDrawingEnabled(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-armature-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
-        eng::FileUtils::getInstance().setSearchPaths({folder_.string()});
+        SceneFolderTest::SetUp();
         eng::ArmatureDataManager::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
         // The walker's pictures.
         writePicture("body.png", 20, 10, eng::Color4B(200, 0, 0, 255));
         writePicture("arm.png", 8, 4, eng::Color4B(0, 200, 0, 255));
         writePicture("arm2.png", 6, 6, eng::Color4B(0, 0, 200, 255));
-        scene_ = eng::Scene::create();
-        d.runWithScene(scene_);
-        d.tick(0.f);
-        eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
-        eng::setLogSink({});
-        eng::Director::getInstance().reset();
+        SceneFolderTest::TearDown();
         eng::ArmatureDataManager::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
-        eng::FileUtils::getInstance().reset();
-        std::filesystem::remove_all(folder_);
     }
 
 public:
@@ -99,16 +76,7 @@ public:
     }
 
 protected:
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
-        out << text;
-        return name;
-    }
-    std::string writePicture(const std::string& name, int w, int h, eng::Color4B c) const {
-        eng::Image* image = fixtures::makeImage(w, h, [c](int, int) { return c; }, false);
-        EXPECT_TRUE(image->saveToFile((folder_ / name).string()));
-        return name;
-    }
+    using SceneFolderTest::write;
     std::string write(const std::string& name, const Json& j) const { return write(name, j.dump(1)); }
 
     // Loads the walker file and makes an armature on the scene.
@@ -119,18 +87,4 @@ protected:
         if (a) scene_->addChild(a);
         return a;
     }
-
-    static void ticks(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(dt);
-    }
-
-    bool logged(const std::string& part) const {
-        for (const auto& l : log_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::filesystem::path folder_;
-    eng::Scene* scene_ = nullptr;
-    std::vector<std::string> log_;
 };

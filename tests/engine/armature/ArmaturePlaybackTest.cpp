@@ -27,11 +27,11 @@ TEST_F(ArmaturePlaybackTest, PlaysByNameAndByIndex) {
     EXPECT_TRUE(anim->isPlaying());
 
     // Unknown movements leave the current one running.
-    log_.clear();
+    log_.lines.clear();
     anim->play("dance");
     anim->playByIndex(4);
     anim->playByIndex(-1);
-    EXPECT_EQ(log_.size(), 3u);
+    EXPECT_EQ(log_.lines.size(), 3u);
     EXPECT_EQ(anim->getCurrentMovementName(), "wave");
     EXPECT_TRUE(anim->isPlaying());
 }

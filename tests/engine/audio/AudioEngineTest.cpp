@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,13 +45,10 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         audio().reset();
-        setLogSink([this](const std::string& l) { logs_.push_back(l); });
     }
     void TearDown() override {
-        setLogSink({});
         audio().reset();
         FileUtils::getInstance().reset();
-        if (!folder_.empty()) fs::remove_all(folder_);
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
 
@@ -64,19 +58,16 @@ protected:
     }
     // A resource folder holding sound/a.mp3 and sound/b.mp3.
     void makeSounds() {
-        std::string tmpl = (fs::temp_directory_path() / "salon-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
-        fs::create_directories(folder_ / "sound");
-        std::ofstream(folder_ / "sound" / "a.mp3") << "a";
-        std::ofstream(folder_ / "sound" / "b.mp3") << "b";
-        FileUtils::getInstance().setResourceRoot(folder_.string());
+        ASSERT_FALSE(folder_.path().empty());
+        folder_.write("sound/a.mp3", "a");
+        folder_.write("sound/b.mp3", "b");
+        FileUtils::getInstance().setResourceRoot(folder_.path());
     }
-    std::string full(const std::string& name) const { return (folder_ / name).string(); }
+    std::string full(const std::string& name) const { return folder_.file(name); }
 
-    std::vector<std::string> logs_;
+    testsupport::LogCapture logs_;
     std::vector<std::string> backend_;
-    fs::path folder_;
+    testsupport::TempDir folder_{"salon-audio"};
 };
 
 TEST_F(AudioEngineTest, FreshState) {
@@ -105,7 +96,7 @@ TEST_F(AudioEngineTest, EffectsGetDistinctRealIdsAndKeepTheirLoopFlag) {
     EXPECT_TRUE(fourth.loop);
     EXPECT_FALSE(audio().getLiveEffects()[2].loop);
     EXPECT_TRUE(audio().isEffectLoaded("sound/a.mp3"));
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 }
 
 TEST_F(AudioEngineTest, EffectLifeCycle) {
@@ -157,7 +148,7 @@ TEST_F(AudioEngineTest, EmptyPathPlaysNothing) {
     EXPECT_TRUE(audio().getLiveEffects().empty());
     EXPECT_EQ(audio().getMusicState(), AudioEngine::MusicState::Stopped);
     EXPECT_TRUE(backend_.empty());
-    EXPECT_EQ(logs_.size(), 2u);
+    EXPECT_EQ(logs_.lines.size(), 2u);
 }
 
 TEST_F(AudioEngineTest, UnloadStopsOnlyThatFile) {
@@ -259,7 +250,7 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndNotANumberIsIgnored) {
     EXPECT_EQ(audio().getEffectsVolume(), 0.0f);
     audio().setEffectsVolume(std::nanf(""));
     EXPECT_EQ(audio().getEffectsVolume(), 0.0f);
-    EXPECT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_.lines.size(), 1u);
     EXPECT_EQ(backend_.size(), 4u);
 }
 
@@ -293,13 +284,13 @@ TEST_F(AudioEngineTest, BackendGetsResolvedPathsAndMissingFilesAreLoggedOnce) {
     audio().playBackgroundMusic("sound/b.mp3", true);
     EXPECT_EQ(backend_, (std::vector<std::string>{"effect " + std::to_string(a) + " " + full("sound/a.mp3") + " once",
                                                   "music " + full("sound/b.mp3") + " loop"}));
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 
     unsigned m1 = audio().playEffect("sound/missing.mp3");
     unsigned m2 = audio().playEffect("sound/missing.mp3");
     EXPECT_NE(m1, kNone);
     EXPECT_NE(m1, m2);
-    EXPECT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_.lines.size(), 1u);
 }
 
 TEST_F(AudioEngineTest, NewBackendLearnsTheVolumes) {

@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "support/CountedNode.h"
 
 using namespace eng;
 
@@ -33,20 +34,7 @@ private:
     Ref* next_;
 };
 
-class CountedNode : public Node {
-public:
-    static CountedNode* create(int* deaths) {
-        auto* n = new CountedNode(deaths);
-        n->init();
-        n->autorelease();
-        return n;
-    }
-    explicit CountedNode(int* deaths) : deaths_(deaths) {}
-    ~CountedNode() override { ++*deaths_; }
-
-private:
-    int* deaths_;
-};
+using testsupport::CountedNode;
 
 // The kind of object the game keeps for the whole run: static storage,
 // scheduled on the director's scheduler, unscheduling itself when the

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/touch/Touch.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -81,10 +81,8 @@ class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         director().reset();
-        setLogSink([this](const std::string& l) { logs.push_back(l); });
     }
     void TearDown() override {
-        setLogSink({});
         director().reset();
     }
     static Director& director() { return Director::getInstance(); }
@@ -108,7 +106,7 @@ protected:
 
     int tickNo = 0;
     Journal journal;
-    std::vector<std::string> logs;
+    testsupport::LogCapture logs;
 };
 
 TEST_F(DirectorTest, TheFirstSceneRunsFromTheNextTick) {
@@ -158,7 +156,7 @@ TEST_F(DirectorTest, ReplacingTheRunningSceneWithItselfChangesNothing) {
     director().replaceScene(a, 0.5f, Color3B::white());
     run(40);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
     EXPECT_TRUE(a->isRunning());
 }
 
@@ -232,7 +230,7 @@ TEST_F(DirectorTest, NoTouchesDuringAFade) {
     director().touchEnded(0, {10, 10});
     EXPECT_EQ(journal, (Journal{"old began", "a leaving @2", "b enter @2", "a exit @31", "b shown @31", "new began",
                                 "new ended"}));
-    EXPECT_TRUE(logs.empty()) << "the forgotten finger is no double begin";
+    EXPECT_TRUE(logs.lines.empty()) << "the forgotten finger is no double begin";
 }
 
 TEST_F(DirectorTest, AChangeDuringAFadeCompletesTheFadeFirst) {
@@ -330,7 +328,7 @@ TEST_F(DirectorTest, NullScenesAreRefusedWithALogLine) {
     director().replaceScene(nullptr, 1.f, Color3B::black());
     run();
     EXPECT_EQ(director().getRunningScene(), nullptr);
-    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
 }
 
 }  // namespace

@@ -12,28 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& data) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << data;
-}
 
 // Same kinds and same contents, all the way down; the first difference is
 // reported with its place.
@@ -87,15 +78,10 @@ class PropertyListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance().reset();
-        std::string tmpl = (fs::temp_directory_path() / "salon-plist-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
-        setLogSink([this](const std::string& line) { logs_.push_back(line); });
+        ASSERT_FALSE(folder_.path().empty());
     }
     void TearDown() override {
-        setLogSink({});
         FileUtils::getInstance().reset();
-        fs::remove_all(folder_);
         Director::getInstance().reset();
     }
 
@@ -142,20 +128,20 @@ protected:
         return root;
     }
 
-    fs::path folder_;
-    std::vector<std::string> logs_;
+    testsupport::TempDir folder_{"salon-plist"};
+    testsupport::LogCapture logs_;
 };
 
 TEST_F(PropertyListTest, DictionaryRoundTripsThroughAFile) {
     Dictionary* original = sample();
-    std::string path = (folder_ / "photosLocation.plist").string();
+    std::string path = folder_.file("photosLocation.plist");
     ASSERT_TRUE(PropertyList::writeDictionary(original, path));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 
     Dictionary* back = PropertyList::readDictionary(path);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(sameTree(original, back));
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 
     // Writing what was read gives the same text again.
     EXPECT_EQ(PropertyList::toXml(back), PropertyList::toXml(original));
@@ -176,7 +162,7 @@ TEST_F(PropertyListTest, TextsWithLineEndsAndControlCharactersComeBackUnchanged)
 }
 
 TEST_F(PropertyListTest, RewriteReplacesTheWholeFile) {
-    std::string path = (folder_ / "index.plist").string();
+    std::string path = folder_.file("index.plist");
     ASSERT_TRUE(PropertyList::writeDictionary(sample(), path));
     Dictionary* small = Dictionary::create();
     small->set("photo_wait_1", String::create("3"));
@@ -223,17 +209,17 @@ TEST_F(PropertyListTest, ReadsFilesAsOtherToolsWriteThem) {
     ASSERT_NE(dynamic_cast<String*>(d->get("selfClosed")), nullptr);
     EXPECT_EQ(d->stringFor("selfClosed", "x"), "");
     EXPECT_EQ(d->intFor("dup"), 2) << "a repeated key keeps the last value";
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 }
 
 TEST_F(PropertyListTest, OtherRootsAndBareRoots) {
     Ref* arr = PropertyList::readFromString("<plist><array><true/><integer>3</integer></array></plist>");
     ASSERT_NE(dynamic_cast<Array*>(arr), nullptr);
     EXPECT_EQ(static_cast<Array*>(arr)->count(), 2u);
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 
     EXPECT_EQ(PropertyList::readDictionaryFromString("<plist><array/></plist>"), nullptr);
-    EXPECT_EQ(logs_.size(), 1u) << "an array where a dictionary was asked for is logged";
+    EXPECT_EQ(logs_.lines.size(), 1u) << "an array where a dictionary was asked for is logged";
 
     Dictionary* bare = PropertyList::readDictionaryFromString("<dict><key>a</key><false/></dict>");
     ASSERT_NE(bare, nullptr);
@@ -241,10 +227,9 @@ TEST_F(PropertyListTest, OtherRootsAndBareRoots) {
 }
 
 TEST_F(PropertyListTest, FoundThroughTheSearchPaths) {
-    fs::create_directories(folder_ / "datalist");
-    writeFile(folder_ / "datalist" / "repairTableData.plist",
-              "<plist><dict><key>count</key><integer>26</integer></dict></plist>");
-    FileUtils::getInstance().setResourceRoot(folder_.string());
+    folder_.write("datalist/repairTableData.plist",
+                  "<plist><dict><key>count</key><integer>26</integer></dict></plist>");
+    FileUtils::getInstance().setResourceRoot(folder_.path());
     FileUtils::getInstance().setSearchPaths({"image", "datalist"});
     Dictionary* d = PropertyList::readDictionary("repairTableData.plist");
     ASSERT_NE(d, nullptr);
@@ -288,15 +273,15 @@ class PropertyListMalformedTest : public PropertyListTest, public ::testing::Wit
 
 TEST_P(PropertyListMalformedTest, GivesNullAndALogLine) {
     EXPECT_EQ(PropertyList::readFromString(GetParam().text), nullptr);
-    ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_NE(logs_[0].find("PropertyList"), std::string::npos) << logs_[0];
+    ASSERT_EQ(logs_.lines.size(), 1u);
+    EXPECT_NE(logs_.lines[0].find("PropertyList"), std::string::npos) << logs_.lines[0];
 
     // The same from a file, whose name the log line carries.
-    fs::path p = folder_ / "bad.plist";
+    fs::path p = folder_.file("bad.plist");
     writeFile(p, GetParam().text);
     EXPECT_EQ(PropertyList::readDictionary(p.string()), nullptr);
-    ASSERT_EQ(logs_.size(), 2u);
-    EXPECT_NE(logs_[1].find("bad.plist"), std::string::npos) << logs_[1];
+    ASSERT_EQ(logs_.lines.size(), 2u);
+    EXPECT_NE(logs_.lines[1].find("bad.plist"), std::string::npos) << logs_.lines[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertyListMalformedTest, ::testing::ValuesIn(kMalformed),
@@ -309,15 +294,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertyListMalformedTest, ::testing::ValuesIn(k
                          });
 
 TEST_F(PropertyListTest, MissingFileGivesNullAndALogLine) {
-    EXPECT_EQ(PropertyList::readDictionary((folder_ / "absent.plist").string()), nullptr);
+    EXPECT_EQ(PropertyList::readDictionary(folder_.file("absent.plist")), nullptr);
     EXPECT_EQ(PropertyList::readDictionary("absent.plist"), nullptr);
-    EXPECT_EQ(logs_.size(), 2u);
+    EXPECT_EQ(logs_.lines.size(), 2u);
 }
 
 class Opaque : public Ref {};
 
 TEST_F(PropertyListTest, UnwritableDictionaryFailsAndLeavesTheOldFile) {
-    std::string path = (folder_ / "photosLocation.plist").string();
+    std::string path = folder_.file("photosLocation.plist");
     ASSERT_TRUE(PropertyList::writeDictionary(sample(), path));
     std::string before = readFile(path);
 
@@ -338,16 +323,16 @@ TEST_F(PropertyListTest, UnwritableDictionaryFailsAndLeavesTheOldFile) {
 
     EXPECT_EQ(readFile(path), before);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_GE(logs_.size(), 3u);
+    EXPECT_GE(logs_.lines.size(), 3u);
 }
 
 TEST_F(PropertyListTest, WriteReportsAFailedRename) {
-    fs::path target = folder_ / "taken";
+    fs::path target = folder_.file("taken");
     fs::create_directories(target / "child");  // a non-empty folder cannot be renamed over
     EXPECT_FALSE(PropertyList::writeDictionary(sample(), target.string()));
-    EXPECT_FALSE(PropertyList::writeDictionary(sample(), (folder_ / "no" / "such" / "x.plist").string()));
+    EXPECT_FALSE(PropertyList::writeDictionary(sample(), folder_.file("no/such/x.plist")));
     EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
-    EXPECT_FALSE(logs_.empty());
+    EXPECT_FALSE(logs_.lines.empty());
 }
 
 }  // namespace

@@ -2,35 +2,29 @@
 
 #include <zlib.h>
 
-#include <fstream>
+#include <cstring>
 
 #include "engine/image/Image.h"
 #include "engine/image/ImageCompare.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::pixelAt;
 
 namespace {
 
 class ImageTest : public fixtures::EngineTest {
 protected:
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
 
     Image* gradient(int w, int h) {
         return fixtures::makeImage(w, h, [](int x, int y) {
             return Color4B(static_cast<std::uint8_t>(x * 9), static_cast<std::uint8_t>(y * 11),
                            static_cast<std::uint8_t>(128 + x - y), static_cast<std::uint8_t>(255 - x * y));
         }, false);
-    }
-    std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void writeFile(const std::string& path, const std::string& data) {
-        std::ofstream out(path, std::ios::binary);
-        out << data;
     }
 };
 
@@ -75,16 +69,16 @@ TEST_F(ImageTest, MissingCorruptAndTruncatedFilesGiveNullAndALogLine) {
     Image* image = gradient(40, 30);
     ASSERT_TRUE(image->saveToFile(dir.file("good.png")));
     ASSERT_TRUE(image->saveToFile(dir.file("good.jpg")));
-    const std::string png = readFile(dir.file("good.png"));
-    const std::string jpg = readFile(dir.file("good.jpg"));
-    writeFile(dir.file("cut.png"), png.substr(0, png.size() / 2));
-    writeFile(dir.file("cut.jpg"), jpg.substr(0, jpg.size() / 2));
-    writeFile(dir.file("header-only.png"), png.substr(0, 30));
+    const std::string png = dir.read("good.png");
+    const std::string jpg = dir.read("good.jpg");
+    dir.write("cut.png", png.substr(0, png.size() / 2));
+    dir.write("cut.jpg", jpg.substr(0, jpg.size() / 2));
+    dir.write("header-only.png", png.substr(0, 30));
     std::string damaged = png;
     for (std::size_t i = 40; i < damaged.size(); i += 7) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-    writeFile(dir.file("damaged.png"), damaged);
-    writeFile(dir.file("text.png"), "this is not a picture");
-    writeFile(dir.file("empty.jpg"), "");
+    dir.write("damaged.png", damaged);
+    dir.write("text.png", "this is not a picture");
+    dir.write("empty.jpg", "");
     for (const char* name : {"missing.png", "cut.png", "cut.jpg", "header-only.png", "damaged.png", "text.png",
                              "empty.jpg"}) {
         LogCapture log;
@@ -129,10 +123,10 @@ TEST_F(ImageTest, PicturesClaimingMoreThanSixteenMillionPixelsAreRefusedBeforeTh
     const Case cases[] = {{8192, 4097, true}, {65500, 65500, true}, {32767, 32767, true}, {4096, 4097, true},
                           {4096, 4096, false}, {16384, 1024, false}};
     for (const char* name : {"small.png", "small.jpg"}) {
-        const std::string good = readFile(dir.file(name));
+        const std::string good = dir.read(name);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(c.w) + " x " + std::to_string(c.h));
-            writeFile(dir.file("claimed"), withClaimedSize(good, c.w, c.h));
+            dir.write("claimed", withClaimedSize(good, c.w, c.h));
             LogCapture log;
             Image* claimed = Image::createWithFile(dir.file("claimed"));
             if (c.tooLarge) {

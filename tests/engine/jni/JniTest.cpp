@@ -5,23 +5,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/jni/Jni.h"
 #include "support/JavaTest.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 class JniTest : public testsupport::JavaTest {
 protected:
-    void SetUp() override {
-        JavaTest::SetUp();
-        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        eng::setLogSink({});
-        JavaTest::TearDown();
-    }
-
     int javaLength(jstring s) {
         jclass cls = env->GetObjectClass(s);
         jmethodID length = env->GetMethodID(cls, "length", "()I");
@@ -31,7 +22,7 @@ protected:
         return n;
     }
 
-    std::vector<std::string> log;
+    testsupport::LogCapture log;
 };
 
 TEST_F(JniTest, StringsCrossInBothDirections) {
@@ -87,17 +78,17 @@ TEST_F(JniTest, MissingClassOrMethodGivesEmptyLookupWithoutPendingException) {
         {nullptr, "f", "()V"},
     };
     for (const Case& c : cases) {
-        log.clear();
+        log.lines.clear();
         eng::JavaStaticMethod m = eng::Jni::findStaticMethod(c.cls, c.name, c.signature);
         EXPECT_FALSE(m) << c.name;
         EXPECT_FALSE(env->ExceptionCheck()) << c.name;
-        EXPECT_FALSE(log.empty()) << c.name;
+        EXPECT_FALSE(log.lines.empty()) << c.name;
     }
 }
 
 TEST_F(JniTest, ClearExceptionLogsAndClearsWhatIsPending) {
     EXPECT_FALSE(eng::Jni::clearException(env, "nothing"));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.lines.empty());
 
     eng::JavaStaticMethod parse = eng::Jni::findStaticMethod("java/lang/Integer", "parseInt", "(Ljava/lang/String;)I");
     ASSERT_TRUE(parse);
@@ -106,9 +97,9 @@ TEST_F(JniTest, ClearExceptionLogsAndClearsWhatIsPending) {
     env->DeleteLocalRef(bad);
     EXPECT_TRUE(eng::Jni::clearException(env, "parseInt"));
     EXPECT_FALSE(env->ExceptionCheck());
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("parseInt"), std::string::npos);
-    EXPECT_NE(log[0].find("NumberFormatException"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("parseInt"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("NumberFormatException"), std::string::npos);
 }
 
 TEST_F(JniTest, LookupClearsAnExceptionLeftBehind) {
@@ -120,7 +111,7 @@ TEST_F(JniTest, LookupClearsAnExceptionLeftBehind) {
     eng::JavaStaticMethod m = eng::Jni::findStaticMethod("java/lang/Integer", "toString", "(I)Ljava/lang/String;");
     EXPECT_TRUE(m);
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
                             [](const std::string& l) { return l.find("NumberFormatException") != std::string::npos; }));
     env->DeleteLocalRef(bad);
 }

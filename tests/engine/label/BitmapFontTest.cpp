@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/BitmapFont.h"
 #include "engine/label/BitmapFontLabel.h"
 #include "engine/label/BitmapTextLayout.h"
 #include "engine/label/Utf8.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 
@@ -36,23 +34,14 @@ protected:
         Director::getInstance().reset();
         FileUtils::getInstance().reset();
         BitmapFontCache::getInstance().purge();
-        char pattern[] = "/tmp/bmfontXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        write("fonts/fixture.fnt", kFixture);
-        FileUtils::getInstance().setSearchPaths({dir_ + "/fonts"});
-        setLogSink([this](const std::string& line) { log_.push_back(line); });
+        ASSERT_FALSE(dir_.path().empty());
+        dir_.write("fonts/fixture.fnt", kFixture);
+        FileUtils::getInstance().setSearchPaths({dir_.file("fonts")});
     }
     void TearDown() override {
-        setLogSink({});
         BitmapFontCache::getInstance().purge();
         FileUtils::getInstance().reset();
         Director::getInstance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(dir_ + "/" + name).parent_path());
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
     }
     static std::vector<Vec2> origins(const BitmapTextLayout& l) {
         std::vector<Vec2> v;
@@ -60,8 +49,8 @@ protected:
         return v;
     }
 
-    std::string dir_;
-    std::vector<std::string> log_;
+    testsupport::TempDir dir_{"bmfont"};
+    testsupport::LogCapture log_;
 };
 
 TEST_F(BitmapFonts, ReadsTheTextForm) {
@@ -69,7 +58,7 @@ TEST_F(BitmapFonts, ReadsTheTextForm) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getLineHeight(), 20);
     EXPECT_EQ(font->getBase(), 16);
-    EXPECT_EQ(font->getPageFile(0), dir_ + "/fonts/fixture digits.png");
+    EXPECT_EQ(font->getPageFile(0), dir_.file("fonts/fixture digits.png"));
     EXPECT_EQ(font->glyphCount(), 3u);
     const BitmapGlyph* w = font->glyph(U'W');
     ASSERT_NE(w, nullptr);
@@ -80,7 +69,7 @@ TEST_F(BitmapFonts, ReadsTheTextForm) {
     EXPECT_EQ(font->kerning(U'1', U'2'), -3);
     EXPECT_EQ(font->kerning(U'2', U'1'), 0);
     EXPECT_EQ(font->glyph(U'3'), nullptr);
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(BitmapFonts, LaysOutGlyphsFromTheTopOfTheLine) {
@@ -144,14 +133,14 @@ TEST_F(BitmapFonts, BadFilesGiveNoFontAndALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log_.clear();
+        log_.lines.clear();
         EXPECT_EQ(BitmapFont::parse(c.text, "", c.name), nullptr);
-        EXPECT_FALSE(log_.empty());
+        EXPECT_FALSE(log_.lines.empty());
     }
-    log_.clear();
+    log_.lines.clear();
     EXPECT_EQ(BitmapFont::load("absent.fnt"), nullptr);
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_NE(log_[0].find("absent.fnt"), std::string::npos);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].find("absent.fnt"), std::string::npos);
 }
 
 TEST_F(BitmapFonts, DamagedLinesAreSkippedAndTheRestIsUsed) {
@@ -164,8 +153,8 @@ TEST_F(BitmapFonts, DamagedLinesAreSkippedAndTheRestIsUsed) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->glyphCount(), 1u);
     EXPECT_EQ(font->getPageFile(0), "pages/a.png");
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_NE(log_[0].find("2 unreadable lines"), std::string::npos);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].find("2 unreadable lines"), std::string::npos);
 }
 
 TEST_F(BitmapFonts, LabelTakesTheTextBoxAsItsSize) {
@@ -184,17 +173,17 @@ TEST_F(BitmapFonts, LabelTakesTheTextBoxAsItsSize) {
 }
 
 TEST_F(BitmapFonts, LabelWithAnUnusableFontStaysEmpty) {
-    write("fonts/broken.fnt", "this is not a font");
+    dir_.write("fonts/broken.fnt", "this is not a font");
     for (const char* name : {"missing.fnt", "broken.fnt"}) {
         SCOPED_TRACE(name);
-        log_.clear();
+        log_.lines.clear();
         BitmapFontLabel* label = BitmapFontLabel::create("12", name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize(), Size());
         label->setString("345");
         EXPECT_EQ(label->getString(), "345");
         EXPECT_TRUE(label->getLayout().quads.empty());
-        EXPECT_FALSE(log_.empty());
+        EXPECT_FALSE(log_.lines.empty());
     }
 }
 

@@ -9,7 +9,9 @@
 #include "engine/label/SystemFonts.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 using fixtures::rtPixel;
@@ -49,7 +51,7 @@ protected:
         rt->end();
         return rt;
     }
-    fixtures::TempDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(LabelDrawing, BitmapGlyphsComeFromThePagePictureUpright) {
@@ -85,7 +87,7 @@ TEST_F(LabelDrawing, BitmapLabelTintsLikeASpriteOfTheSamePicture) {
 TEST_F(LabelDrawing, BitmapLabelWithoutItsPagePictureDrawsNothing) {
     std::remove(dir_.file("page.png").c_str());
     TextureCache::getInstance().removeAllTextures();
-    fixtures::LogCapture log;
+    testsupport::LogCapture log;
     BitmapFontLabel* label = BitmapFontLabel::create("AB", "cells.fnt");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), Size(16, 8));  // the layout still stands

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/SystemFontLabel.h"
 #include "engine/label/SystemFonts.h"
 #include "engine/label/TextRasterizer.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 
@@ -39,10 +40,8 @@ protected:
     void SetUp() override {
         Director::getInstance().reset();
         SystemFonts::getInstance().reset();
-        setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
-        setLogSink({});
         SystemFonts::getInstance().reset();
         Director::getInstance().reset();
     }
@@ -56,12 +55,12 @@ protected:
         s.dimensions = dims;
         return TextRasterizer::getInstance().render(text, s);
     }
-    std::vector<std::string> log_;
+    testsupport::LogCapture log_;
 };
 
 TEST_F(SystemFontText, HelveticaComesFromDejaVu) {
     EXPECT_EQ(SystemFonts::getInstance().resolve("Helvetica"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(SystemFontText, OneLine) {
@@ -152,26 +151,24 @@ TEST_F(SystemFontText, UnknownFontFallsBackWithALogLine) {
     TextBitmap h = render("Hello");
     EXPECT_EQ(b.width, h.width);
     EXPECT_EQ(b.pixels, h.pixels);
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_NE(log_[0].find("No Such Face"), std::string::npos);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].find("No Such Face"), std::string::npos);
     // Once per name.
     TextRasterizer::getInstance().render("Again", s);
-    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_.lines.size(), 1u);
 }
 
 TEST_F(SystemFontText, FontFileThatIsNoFontFallsBack) {
-    char pattern[] = "/tmp/ttfXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/bad.ttf";
+    testsupport::TempDir dir("ttf");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir.file("bad.ttf");
     FileUtils::writeFileAtomically(path, "not a font at all");
     TextStyle s;
     s.fontName = path;
     s.fontSize = 20.f;
     TextBitmap b = TextRasterizer::getInstance().render("Hello", s);
     EXPECT_EQ(b.pixels, render("Hello").pixels);
-    EXPECT_FALSE(log_.empty());
-    std::remove(path.c_str());
-    ::rmdir(pattern);
+    EXPECT_FALSE(log_.lines.empty());
 }
 
 TEST_F(SystemFontText, ChineseUsesACjkFaceWhenThereIsOne) {
@@ -180,8 +177,8 @@ TEST_F(SystemFontText, ChineseUsesACjkFaceWhenThereIsOne) {
     if (SystemFonts::getInstance().getCjkFontPath().empty()) {
         // Nothing on this machine draws them: a defined picture and a log line.
         EXPECT_EQ(b.missingGlyphs, 2);
-        ASSERT_FALSE(log_.empty());
-        EXPECT_NE(log_.back().find("CJK"), std::string::npos);
+        ASSERT_FALSE(log_.lines.empty());
+        EXPECT_NE(log_.lines.back().find("CJK"), std::string::npos);
     } else {
         EXPECT_EQ(b.missingGlyphs, 0);
         EXPECT_TRUE(inkOf(b).any());

@@ -71,7 +71,7 @@ TEST_F(ParticleDrawTest, BlendFactorsComeFromTheFile) {
     }
 
     // Unknown factors: the usual blend, and a word in the log.
-    log_.clear();
+    log_.lines.clear();
     ParticleSystem* odd = emitter(one({{"blendFuncSource", "12345"}, {"blendFuncDestination", "771"}}), "odd.plist");
     ASSERT_NE(odd, nullptr);
     EXPECT_TRUE(logged("blend"));

@@ -57,8 +57,8 @@ protected:
     // The bytes of a real 3 x 5 PNG file.
     std::vector<std::uint8_t> pictureBytes() const {
         writePicture("source.png", 3, 5, Color4B(10, 20, 30, 255));
-        const std::string text = readFile("source.png");
-        std::filesystem::remove(folder_ / "source.png");
+        const std::string text = folder_.read("source.png");
+        std::filesystem::remove(folder_.file("source.png"));
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }
 };
@@ -125,7 +125,7 @@ TEST_F(ParticleFileTest, ReadsTheEmitterFields) {
     // The file's source position places the node; particles start around it.
     EXPECT_EQ(ps->getPosition(), Vec2(30, 40));
     EXPECT_EQ(ps->getConfig().textureFileName, "star.png");
-    EXPECT_EQ(ps->getConfig().textureFolder, folder_.string() + "/");
+    EXPECT_EQ(ps->getConfig().textureFolder, folder_.path() + "/");
     EXPECT_TRUE(ps->isActive());
     EXPECT_EQ(ps->getParticleCount(), 0u);
 }
@@ -169,7 +169,7 @@ TEST_P(ParticleBadFileTest, GivesNullAndALogLine) {
     const BadFile& c = GetParam();
     if (c.text) write("bad.plist", c.text);
     EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr);
-    EXPECT_FALSE(log_.empty());
+    EXPECT_FALSE(log_.lines.empty());
     EXPECT_FALSE(ParticleCache::getInstance().contains("bad.plist"));
 }
 
@@ -244,11 +244,11 @@ TEST_F(ParticleFileTest, EmbeddedPicturesAreInflatedAndShown) {
         EXPECT_EQ(TextureCache::getInstance().textureForKey("inside.png"), ps->getTexture());
         EXPECT_EQ(ParticleSystem::create(name)->getTexture(), ps->getTexture());
     }
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(ParticleFileTest, APictureOnDiskComesBeforeTheEmbeddedOne) {
-    std::filesystem::create_directory(folder_ / "fx");
+    std::filesystem::create_directory(folder_.file("fx"));
     writePicture("fx/spark.png", 2, 2, Color4B(1, 2, 3, 255));  // beside the file
     writeEmitter("fx/beside.plist", with(still(), {{"textureImageData", "\"" + base64(pictureBytes()) + "\""}}));
     ParticleSystem* beside = ParticleSystem::create("fx/beside.plist");
@@ -263,7 +263,7 @@ TEST_F(ParticleFileTest, APictureOnDiskComesBeforeTheEmbeddedOne) {
     EXPECT_EQ(found->getTexture()->getPixelsWide(), 4);
 
     // Nowhere: a log line, and a system that runs but draws nothing.
-    log_.clear();
+    log_.lines.clear();
     ParticleSystem* none = emitter(with(still(), {{"textureFileName", "\"gone.png\""}}), "none.plist");
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->getTexture(), nullptr);
@@ -286,7 +286,7 @@ TEST_F(ParticleFileTest, DamagedEmbeddedPictureStillGivesASystem) {
     int n = 0;
     for (const auto& data : cases) {
         SCOPED_TRACE(data);
-        log_.clear();
+        log_.lines.clear();
         const std::string name = "damaged" + std::to_string(n++) + ".plist";
         writeEmitter(name, with(still(), {{"textureFileName", "\"inside.png\""}, {"textureImageData", data}}));
         ParticleSystem* ps = ParticleSystem::create(name);

@@ -2,55 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
-#include "engine/image/Image.h"
-#include "support/RenderFixtures.h"
 #include "engine/particles/ParticleCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/textures/TextureCache.h"
+#include "support/SceneFolderTest.h"
 
-// A running scene at 60 ticks a second with drawing off, a temporary folder
-// on the search paths for particle files, and the log captured.
-class ParticleTest : public ::testing::Test {
+// The running scene and folder of SceneFolderTest, for particle files.
+class ParticleTest : public testsupport::SceneFolderTest {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
     using Fields = std::map<std::string, std::string>;
 
+    ParticleTest() : SceneFolderTest("salon-particles") {}
+
     void SetUp() override {
-        auto& d = eng::Director::getInstance();
-        d.reset();
-        d.setDrawingEnabled(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-particles-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
-        eng::FileUtils::getInstance().setSearchPaths({folder_.string()});
+        SceneFolderTest::SetUp();
         eng::ParticleCache::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
         eng::Random::srand(1);
         writePicture("spark.png", 4, 4, eng::Color4B(255, 255, 255, 255));
-        scene_ = eng::Scene::create();
-        d.runWithScene(scene_);
-        d.tick(0.f);
-        eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
-        eng::setLogSink({});
-        eng::Director::getInstance().reset();
+        SceneFolderTest::TearDown();
         eng::ParticleCache::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
-        eng::FileUtils::getInstance().reset();
-        std::filesystem::remove_all(folder_);
     }
 
     // A gravity emitter that holds still: one particle a tenth of a second,
@@ -83,22 +60,6 @@ protected:
         return xml + "</dict>\n</plist>\n";
     }
 
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
-        out << text;
-        return name;
-    }
-    // A PNG of one colour, straight alpha.
-    std::string writePicture(const std::string& name, int w, int h, eng::Color4B c) const {
-        eng::Image* image = fixtures::makeImage(w, h, [c](int, int) { return c; }, false);
-        EXPECT_TRUE(image->saveToFile((folder_ / name).string()));
-        return name;
-    }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     std::string writeEmitter(const std::string& name, const Fields& fields) const { return write(name, plist(fields)); }
 
     // A system from fields, added to the scene.
@@ -108,18 +69,4 @@ protected:
         if (ps) scene_->addChild(ps);
         return ps;
     }
-
-    static void ticks(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance().tick(dt);
-    }
-
-    bool logged(const std::string& part) const {
-        for (const auto& l : log_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::filesystem::path folder_;
-    eng::Scene* scene_ = nullptr;
-    std::vector<std::string> log_;
 };

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/image/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::rtPixel;
 
 namespace {
@@ -143,7 +147,7 @@ TEST_F(RenderTextureTest, TextureOutlivesTheRenderTexture) {
 }
 
 TEST_F(RenderTextureTest, SavesPngThatReloadsExactlyAndJpegThatReloadsClose) {
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     RenderTexture* rt = RenderTexture::create(7, 5);
     fixtures::Bytes bytes(5);
     Texture* t = fixtures::makeTexture(7, 5, [&](int, int) { return bytes.premultiplied(); });

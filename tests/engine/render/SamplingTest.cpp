@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 using fixtures::pixelAt;
@@ -61,7 +62,7 @@ TEST_F(ScreenTest, RowsAreTopDownAndRenderTexturesShowUpright) {
     EXPECT_EQ(pixelAt(frame(), 1, 0), Color4B(255, 0, 0, 255));
     EXPECT_EQ(pixelAt(frame(), 1, 3), Color4B(0, 0, 255, 255));
 
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_TRUE(Screen::getInstance().saveToFile(dir.file("screen.png")));
     Image* shot = Image::createWithFile(dir.file("screen.png"));
     ASSERT_NE(shot, nullptr);

@@ -8,10 +8,11 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::rtPixel;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/CountedNode.h"
 
 using namespace eng;
 
@@ -45,20 +46,7 @@ private:
     int* calls_;
 };
 
-class CountedNode : public Node {
-public:
-    static CountedNode* create(int* deaths) {
-        auto* n = new CountedNode(deaths);
-        n->init();
-        n->autorelease();
-        return n;
-    }
-    explicit CountedNode(int* deaths) : deaths_(deaths) {}
-    ~CountedNode() override { ++*deaths_; }
-
-private:
-    int* deaths_;
-};
+using testsupport::CountedNode;
 
 class NodeLifetime : public ::testing::TestWithParam<bool> {
 protected:

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -57,10 +57,8 @@ class NodeTree : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance().reset();
-        setLogSink([this](const std::string& l) { logs.push_back(l); });
     }
     void TearDown() override {
-        setLogSink({});
         Director::getInstance().reset();
     }
     // A running scene to hang nodes on.
@@ -83,7 +81,7 @@ protected:
         n->setTag(tag);
         return n;
     }
-    std::vector<std::string> logs;
+    testsupport::LogCapture logs;
     std::vector<std::string> journal;  // outlives the nodes, which go in TearDown
 };
 
@@ -150,11 +148,11 @@ TEST_F(NodeTree, RemoveByTagTakesTheFirstMatchAndLogsAMiss) {
     p->removeChildByTag(3);
     EXPECT_EQ(p->getChildByTag(3), first);
     EXPECT_EQ(second->getParent(), nullptr);
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(logs.lines.empty());
     p->removeChildByTag(99);
     EXPECT_EQ(p->getChildrenCount(), 1u);
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("99"), std::string::npos);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("99"), std::string::npos);
 }
 
 TEST_F(NodeTree, AddingAChildOfAnotherParentMovesItWithALogLine) {
@@ -169,10 +167,10 @@ TEST_F(NodeTree, AddingAChildOfAnotherParentMovesItWithALogLine) {
     tick();
     ASSERT_EQ(child->ticks, 1);
     journal.clear();
-    logs.clear();
+    logs.lines.clear();
 
     to->addChild(child, 4);
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
     EXPECT_EQ(from->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), to);
     EXPECT_EQ(child->getZOrder(), 4);
@@ -189,9 +187,9 @@ TEST_F(NodeTree, ANodeCannotBeAddedUnderItself) {
     mid->addChild(mid);
     EXPECT_EQ(top->getParent(), nullptr);
     EXPECT_EQ(mid->getChildrenCount(), 0u);
-    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
     top->addChild(nullptr);
-    EXPECT_EQ(logs.size(), 3u);
+    EXPECT_EQ(logs.lines.size(), 3u);
 }
 
 TEST_F(NodeTree, ChildrenKeepTheirRunTimeType) {

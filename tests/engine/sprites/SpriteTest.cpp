@@ -6,10 +6,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteBatchNode.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::rtPixel;
 
 namespace {
@@ -17,7 +19,7 @@ class SpriteTest : public fixtures::EngineTest {};
 }  // namespace
 
 TEST_F(SpriteTest, FactoriesAndTheirFailures) {
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_TRUE(fixtures::makeImage(6, 4, [](int, int) { return Color4B(1, 2, 3, 255); })->saveToFile(dir.file("p.png")));
     FileUtils::getInstance().setSearchPaths({dir.path()});
     Sprite* s = Sprite::create("p.png");

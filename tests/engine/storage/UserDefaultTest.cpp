@@ -11,27 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& data) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << data;
-}
 
 const char* kGoodFile =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -44,38 +35,33 @@ class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance().reset();
-        std::string tmpl = (fs::temp_directory_path() / "salon-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
-        FileUtils::getInstance().setWritablePath(folder_.string());
+        ASSERT_FALSE(folder_.path().empty());
+        FileUtils::getInstance().setWritablePath(folder_.path());
         store().reload();
-        setLogSink([this](const std::string& line) { logs_.push_back(line); });
     }
 
     void TearDown() override {
-        setLogSink({});
         store().reload();
         FileUtils::getInstance().reset();
-        fs::remove_all(folder_);
         Director::getInstance().reset();
     }
 
     static UserDefault& store() { return UserDefault::getInstance(); }
     // What a new process would see.
     static void restart() { store().reload(); }
-    fs::path file() const { return folder_ / UserDefault::kFileName; }
-    fs::path tmpFile() const { return folder_ / (std::string(UserDefault::kFileName) + ".tmp"); }
+    fs::path file() const { return folder_.file(UserDefault::kFileName); }
+    fs::path tmpFile() const { return folder_.file(std::string(UserDefault::kFileName) + ".tmp"); }
     std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(folder_)) {
+        for (const auto& e : fs::directory_iterator(folder_.path())) {
             if (e.path().filename().string().find(".damaged") != std::string::npos) out.push_back(e.path());
         }
         std::sort(out.begin(), out.end());
         return out;
     }
 
-    fs::path folder_;
-    std::vector<std::string> logs_;
+    testsupport::TempDir folder_{"salon-store"};
+    testsupport::LogCapture logs_;
 };
 
 // What is on disk before the process starts, and what the store then reads.
@@ -133,7 +119,7 @@ TEST_P(UserDefaultStartTest, ReadsWhatIsOnDisk) {
 
     EXPECT_EQ(store().getIntegerForKey("hearts", -1), c.hearts);
     EXPECT_EQ(store().getBoolForKey("muted", false), c.muted);
-    EXPECT_EQ(!logs_.empty(), c.logs);
+    EXPECT_EQ(!logs_.lines.empty(), c.logs);
     EXPECT_FALSE(fs::exists(tmpFile())) << "an unfinished write is never picked up later";
 
     std::vector<fs::path> aside = asideFiles();
@@ -215,7 +201,7 @@ TEST_P(UserDefaultLifeTest, SurvivesRestartOnlyWhenFlushed) {
     restart();
     EXPECT_EQ(store().getIntegerForKey("hearts", -1), c.hearts);
     EXPECT_EQ(store().getBoolForKey("IsNew", false), c.flag);
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserDefaultLifeTest, ::testing::ValuesIn(kLifeCases),
@@ -249,14 +235,14 @@ TEST_F(UserDefaultTest, OddKeysRoundTrip) {
     restart();
     v = 0;
     for (const auto& k : keys) EXPECT_EQ(store().getIntegerForKey(k, -1), ++v) << k;
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs_.lines.empty());
 }
 
 TEST_F(UserDefaultTest, EmptyKeyIsRefusedWithALogLine) {
     store().setIntegerForKey("", 3);
     EXPECT_FALSE(store().hasPendingChanges());
     EXPECT_EQ(store().getIntegerForKey("", -1), -1);
-    EXPECT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_.lines.size(), 1u);
 }
 
 TEST_F(UserDefaultTest, FailedFlushKeepsChangesPendingAndTheOldFileWhole) {
@@ -265,11 +251,11 @@ TEST_F(UserDefaultTest, FailedFlushKeepsChangesPendingAndTheOldFileWhole) {
     std::string before = readFile(file());
 
     // The folder becomes unwritable: the temporary file cannot be created.
-    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    bool canStillWrite = std::ofstream(folder_ / "probe").good();  // root ignores permissions
-    fs::remove(folder_ / "probe");
+    fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    bool canStillWrite = std::ofstream(folder_.file("probe")).good();  // root ignores permissions
+    fs::remove(folder_.file("probe"));
     if (canStillWrite) {
-        fs::permissions(folder_, fs::perms::owner_all);
+        fs::permissions(folder_.path(), fs::perms::owner_all);
         // Stand in with a folder where the temporary file must go.
         fs::create_directory(tmpFile());
     }
@@ -277,9 +263,9 @@ TEST_F(UserDefaultTest, FailedFlushKeepsChangesPendingAndTheOldFileWhole) {
     EXPECT_FALSE(store().flush());
     EXPECT_TRUE(store().hasPendingChanges());
     EXPECT_EQ(readFile(file()), before);
-    EXPECT_FALSE(logs_.empty());
+    EXPECT_FALSE(logs_.lines.empty());
 
-    fs::permissions(folder_, fs::perms::owner_all);
+    fs::permissions(folder_.path(), fs::perms::owner_all);
     fs::remove_all(tmpFile());
     EXPECT_TRUE(store().flush());
     restart();
@@ -314,7 +300,7 @@ TEST_F(UserDefaultTest, RestartsWithoutAFlushKeepOneCopyOfAPartlyDamagedFile) {
 TEST_F(UserDefaultTest, StoreFollowsTheWritableFolderAtLoad) {
     store().setIntegerForKey("hearts", 5);
     ASSERT_TRUE(store().flush());
-    fs::path other = folder_ / "other";
+    fs::path other = folder_.file("other");
     FileUtils::getInstance().setWritablePath(other.string());
     EXPECT_EQ(store().getFilePath(), file().string()) << "a loaded store keeps its file";
     restart();

@@ -3,16 +3,18 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureCache.h"
+#include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-using fixtures::LogCapture;
+using testsupport::LogCapture;
 using fixtures::texelAt;
 
 namespace {
 class TextureTest : public fixtures::EngineTest {
 protected:
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     void writePicture(const std::string& name, Color4B c, int w = 2, int h = 2) {
         ASSERT_TRUE(fixtures::makeImage(w, h, [c](int, int) { return c; }, false)->saveToFile(dir.file(name)));
     }

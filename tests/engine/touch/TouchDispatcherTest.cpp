@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/touch/Touch.h"
 #include "engine/touch/TouchDelegate.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -58,10 +58,6 @@ private:
 
 class TouchDispatch : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setLogSink([this](const std::string& l) { logs.push_back(l); });
-    }
-    void TearDown() override { setLogSink({}); }
     void tap(int id, Vec2 at = {10, 10}) {
         d.touchBegan(id, at);
         d.touchEnded(id, at);
@@ -69,7 +65,7 @@ protected:
 
     TouchDispatcher d;
     Journal journal;
-    std::vector<std::string> logs;
+    testsupport::LogCapture logs;
 };
 
 TEST_F(TouchDispatch, LowerPriorityIsAskedFirst) {
@@ -248,7 +244,7 @@ TEST_F(TouchDispatch, ABeginForAFingerStillDownCancelsTheOldTouch) {
     d.touchBegan(3, {0, 0});
     d.touchBegan(3, {5, 5});
     EXPECT_EQ(journal, (Journal{"f began 3", "f cancelled 3", "f began 3"}));
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
 }
 
 TEST_F(TouchDispatch, ForgottenTouchesTakeTheirClaimsAlong) {
@@ -262,7 +258,7 @@ TEST_F(TouchDispatch, ForgottenTouchesTakeTheirClaimsAlong) {
     d.touchMoved(1, {3, 3});
     d.touchEnded(1, {3, 3});
     EXPECT_EQ(journal, (Journal{"f began 1", "f began 1"}));
-    EXPECT_TRUE(logs.empty()) << "a forgotten touch is not a double begin";
+    EXPECT_TRUE(logs.lines.empty()) << "a forgotten touch is not a double begin";
 }
 
 TEST_F(TouchDispatch, NothingIsDispatchedWhileSwitchedOff) {

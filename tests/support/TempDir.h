@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace testsupport {
+
+// A file's bytes; empty when it cannot be read.
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replaces a file's bytes, making the folders on the way.
+inline void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A fresh folder under the system's temporary folder, removed with all in it
+// when this goes. The path is empty when no folder could be made.
+class TempDir {
+public:
+    explicit TempDir(const std::string& prefix = "salon-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    // Replaces the file's bytes, making the folders on the way; its full path.
+    std::string write(const std::string& name, const std::string& text) const {
+        const std::string full = file(name);
+        writeFile(full, text);
+        return full;
+    }
+    // The file's bytes; empty when it cannot be read.
+    std::string read(const std::string& name) const { return readFile(file(name)); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace testsupport
