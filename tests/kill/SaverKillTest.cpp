@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -13,11 +14,15 @@ using namespace killtest;
 // saves it makes, in order.
 struct Plan {
     const char* name;
-    int hearts;
+    int hearts;  // -1: no store file
     std::set<int> bought;
     std::array<int, 5> waiting;
     std::array<int, 5> frames;
     std::vector<std::string> saves;
+    // Seeded damage: a store entry that cannot be read and an index that is
+    // no property list; their complaints are expected until a save replaces
+    // them.
+    bool damaged = false;
 };
 
 const Plan kPlans[] = {
@@ -36,7 +41,27 @@ const Plan kPlans[] = {
      {6, 7, 8, 9, 0},
      {1, 2, 3, 4, 5},
      {"photo", "photo", "frame1-2", "buy3-3", "buy4-4", "heart"}},
+    // The first run: no files at all; a free decoration.
+    {"FromNothing", -1, {}, {}, {}, {"heart", "photo", "frame1-1", "buy0-0"}},
+    // What cannot be read is kept aside, by a copy or a rename, as the
+    // saves begin.
+    {"AfterDamage", 3, {}, {}, {}, {"heart", "photo", "buy2-3"}, true},
 };
+
+constexpr const char* kUnreadableIndex = "<plist><dict><key>photo_wait_1</key>";
+constexpr const char* kUnreadableEntry = "  <int key=\"x\">many</int>\n";
+
+// The complaints a damaged seed brings, until a save replaces it.
+std::vector<std::string> unexpected(const std::vector<std::string>& lines, bool damaged) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        const bool seededDamage = line.find("skipping unreadable entry <int key=\"x\">many") != std::string::npos ||
+                                  line.find("1 unreadable entries; a copy of") != std::string::npos ||
+                                  line.find("unreadable index kept as") != std::string::npos;
+        if (!(damaged && seededDamage)) out.push_back(line);
+    }
+    return out;
+}
 
 constexpr int kShards = 2;
 // Kill points at which the host itself starts again on the folder: the
@@ -81,7 +106,9 @@ protected:
         plan = &kPlans[std::get<0>(GetParam())];
         std::string entries = "  <int key=\"heartData_hasNums_qmtr\">" + std::to_string(plan->hearts) + "</int>\n";
         for (int b : plan->bought) entries += "  <bool key=\"repairBought_item" + std::to_string(b) + "\">true</bool>\n";
-        seeded["UserDefault.xml"] = store(entries);
+        if (plan->damaged) entries += kUnreadableEntry;
+        if (plan->hearts >= 0) seeded["UserDefault.xml"] = store(entries);
+        if (plan->damaged) seeded["photosLocation.plist"] = kUnreadableIndex;
         std::string index;
         for (int i = 0; i < 5; ++i) {
             for (auto [key, n] : {std::pair{"photo_wait_", plan->waiting[i]}, std::pair{"photo_frame_", plan->frames[i]}}) {
@@ -105,8 +132,8 @@ protected:
     // Hearts, purchases and photos agree with the saves that ended before
     // the kill; the one in flight may or may not have taken effect.
     void checkAgreement(const SavedGame& g, const Progress& p) const {
-        EXPECT_TRUE(g.problems.empty()) << g.describe();
-        int base = plan->hearts;
+        EXPECT_EQ(unexpected(g.problems, plan->damaged), std::vector<std::string>{}) << g.describe();
+        int base = std::max(plan->hearts, 0);
         std::set<int> bought = plan->bought;
         for (const std::string& save : p.ended) {
             int entry = 0;
@@ -137,12 +164,13 @@ protected:
         const KillRun run = kill(saverArgs({"heart", "photo"}), 0, "again");
         ASSERT_FALSE(run.killed);
         ASSERT_EQ(run.exitCode, 0) << run.messages;
-        EXPECT_EQ(complaints(run.messages), std::vector<std::string>{});
+        EXPECT_EQ(unexpected(complaints(run.messages), plan->damaged), std::vector<std::string>{});
         const Progress p = progressOf(run.out);
         ASSERT_EQ(p.photos.size(), 1u) << run.out;
         const SavedGame after = readSavedGame(writable);
         EXPECT_TRUE(after.problems.empty()) << after.describe();
         EXPECT_EQ(after.hearts, before.hearts + 1);
+        checkDamageKept();
         EXPECT_EQ(after.bought, before.bought);
         EXPECT_EQ(after.frames, before.frames);
         // The new photo joins the waiting ones; when all five were taken the
@@ -154,6 +182,19 @@ protected:
         if (waiting.size() > 5) waiting.erase(waiting.begin());
         waiting.resize(5);
         EXPECT_EQ(std::vector<int>(after.waiting.begin(), after.waiting.end()), waiting) << after.describe();
+    }
+
+    // What was damaged is still there, whole, in its place or aside.
+    void checkDamageKept() const {
+        if (!plan->damaged) return;
+        for (const char* name : {"UserDefault.xml", "photosLocation.plist"}) {
+            const FolderFiles now = readFolder(writable);
+            const std::string& original = seeded.at(name);
+            const bool kept = (now.count(name) && now.at(name) == original) ||
+                              (now.count(std::string(name) + ".damaged") &&
+                               now.at(std::string(name) + ".damaged") == original);
+            EXPECT_TRUE(kept) << name << " is lost";
+        }
     }
 
     const Plan* plan = nullptr;
@@ -175,12 +216,13 @@ TEST_P(SaverKill, EveryKillDuringTheSavesLeavesWholeAgreeingSaves) {
             EXPECT_EQ(folderProblems(writable, seeded, run), std::vector<std::string>{});
             const SavedGame before = readSavedGame(writable);
             checkAgreement(before, progressOf(run.out));
+            checkDamageKept();
 
             if (run.killed && run.events.back().call == "rename" && hostRestarts < kHostRestartsPerShard) {
                 ++hostRestarts;
                 std::vector<std::string> problems;
                 restartHost(problems);
-                EXPECT_EQ(problems, std::vector<std::string>{});
+                EXPECT_EQ(unexpected(problems, plan->damaged), std::vector<std::string>{});
                 const SavedGame after = readSavedGame(writable);
                 EXPECT_TRUE(sameSaves(before, after)) << "before the host: " << before.describe()
                                                       << "\nafter it: " << after.describe();
@@ -190,7 +232,7 @@ TEST_P(SaverKill, EveryKillDuringTheSavesLeavesWholeAgreeingSaves) {
     EXPECT_EQ(hostRestarts, kHostRestartsPerShard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, SaverKill, ::testing::Combine(::testing::Range(0, 2), ::testing::Range(0, kShards)),
+INSTANTIATE_TEST_SUITE_P(Plans, SaverKill, ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPlans))), ::testing::Range(0, kShards)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return std::string(kPlans[std::get<0>(info.param)].name) + "_" +
                                     std::to_string(std::get<1>(info.param));
