@@ -41,7 +41,7 @@ const Plan kPlans[] = {
      {6, 7, 8, 9, 0},
      {1, 2, 3, 4, 5},
      {"photo", "photo", "frame1-2", "buy3-3", "buy4-4", "heart"}},
-    // The first run: no files at all; a free decoration.
+    // The first run: not even the folder; a free decoration.
     {"FromNothing", -1, {}, {}, {}, {"heart", "photo", "frame1-1", "buy0-0"}},
     // What cannot be read is kept aside, by a copy or a rename, as the
     // saves begin.
@@ -205,7 +205,11 @@ TEST_P(SaverKill, EveryKillDuringTheSavesLeavesWholeAgreeingSaves) {
     const std::vector<std::string> args = saverArgs(plan->saves);
     int hostRestarts = 0;
     sweep(
-        args, std::get<1>(GetParam()) + 1, kShards, [&] { seed(seeded); },
+        args, std::get<1>(GetParam()) + 1, kShards,
+        [&] {
+            seed(seeded);
+            if (plan->hearts < 0) fs::remove(writable);
+        },
         [&](const KillRun& run, long at) {
             SCOPED_TRACE("kill point " + std::to_string(at) + ": " + run.describe());
             if (!run.killed) {
