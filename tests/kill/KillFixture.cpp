@@ -65,12 +65,12 @@ KillRun KillFolderTest::restartHost(std::vector<std::string>& problems) {
     return run;
 }
 
-std::string KillFolderTest::store(const std::string& entries) {
+std::string store(const std::string& entries) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<keyValueStore version=\"1\">\n" + entries +
            "</keyValueStore>\n";
 }
 
-std::string KillFolderTest::photo(unsigned char red, unsigned char green) {
+std::string photo(unsigned char red, unsigned char green) {
     constexpr int w = 30, h = 45;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {

@@ -30,11 +30,6 @@ protected:
     // failures are added to `problems`.
     KillRun restartHost(std::vector<std::string>& problems);
 
-    // A store file holding these lines inside its root.
-    static std::string store(const std::string& entries);
-    // A JPEG photo of one colour.
-    static std::string photo(unsigned char red, unsigned char green);
-
     // Sweeps the kill points first, first + step, ... until a run completes,
     // each on a freshly seeded folder; check() sees every run, killed or not.
     // The number of kill points tried.
@@ -62,6 +57,11 @@ protected:
     fs::path root;
     fs::path writable;
 };
+
+// A store file holding these lines inside its root.
+std::string store(const std::string& entries);
+// A JPEG photo of one colour.
+std::string photo(unsigned char red, unsigned char green);
 
 // The complaining lines of a program's messages.
 std::vector<std::string> complaints(const std::string& messages);

@@ -8,7 +8,11 @@
 //   salon_kill_saver WRITABLE CONTENT PLAN
 //
 // PLAN is a word per save: "heart", "photo", "frame<W>-<F>" (waiting slot W
-// to frame F) or "buy<N>-<P>" (shop entry N at price P).
+// to frame F), "hang<F>" (the first waiting slot that holds a photo to frame
+// F; nothing when none does) or "buy<N>-<P>" (shop entry N at price P).
+//
+// What the game holds is printed at the start and after each save:
+// "state <hearts> <bought entries>; <waiting slots>; <frames>".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,6 +59,24 @@ public:
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
+}
+
+void sayState() {
+    std::string line = "state " + std::to_string(HeartDataHander::getHasHeartNums());
+    for (int n = 0; n < 64; ++n)
+        if (RepairPurchases::isBought(n)) line += " " + std::to_string(n);
+    for (const char* key : {PhotosLocationHander::kWaitKey, PhotosLocationHander::kFrameKey}) {
+        line += ";";
+        for (int slot = 1; slot <= PhotosLocationHander::kSlots; ++slot)
+            line += " " + std::to_string(PhotosLocationHander::slotValue(key, slot));
+    }
+    say(line);
+}
+
+int firstWaiting() {
+    for (int slot = 1; slot <= PhotosLocationHander::kSlots; ++slot)
+        if (PhotosLocationHander::slotValue(PhotosLocationHander::kWaitKey, slot)) return slot;
+    return 0;
 }
 
 void ticks(float seconds) {
@@ -121,6 +143,7 @@ bool run(const std::vector<std::string>& plan) {
     ticks(0.7f);
 
     int photos = 0;
+    sayState();
     for (const std::string& word : plan) {
         say("begin " + word);
         bool ok = false;
@@ -134,6 +157,10 @@ bool run(const std::vector<std::string>& plan) {
             detail = " " + std::to_string(number);
         } else if (std::sscanf(word.c_str(), "frame%d-%d", &a, &b) == 2) {
             ok = PhotosLocationHander::moveWaitToFrame(a, b);
+        } else if (std::sscanf(word.c_str(), "hang%d", &b) == 1) {
+            a = firstWaiting();
+            ok = a == 0 || PhotosLocationHander::moveWaitToFrame(a, b);
+            detail = " " + std::to_string(a);
         } else if (std::sscanf(word.c_str(), "buy%d-%d", &a, &b) == 2) {
             ok = buy(step, a, b);
         } else {
@@ -145,6 +172,7 @@ bool run(const std::vector<std::string>& plan) {
             return false;
         }
         say("end " + word + detail);
+        sayState();
     }
     return true;
 }
