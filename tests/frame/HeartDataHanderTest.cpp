@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "FrameFolder.h"
 #include "frame/HeartDataHander.h"
 
@@ -25,6 +27,9 @@ TEST_F(HeartDataHanderTest, SpendingStopsAtZero) {
         {3, 1, true, 2},
         {0, 1, false, 0},
         {0, 0, true, 0},
+        // Counts a damaged store can hold: no wrap-round either way.
+        {5, INT_MIN, true, INT_MAX},
+        {INT_MIN, 1, false, INT_MIN},
     };
     for (const Case& c : cases) {
         eng::UserDefault::getInstance().setIntegerForKey(HeartDataHander::kHeartKey, c.owned);
@@ -33,6 +38,12 @@ TEST_F(HeartDataHanderTest, SpendingStopsAtZero) {
         eng::UserDefault::getInstance().reload();
         EXPECT_EQ(HeartDataHander::getHasHeartNums(), c.left) << c.owned << " - " << c.spend;
     }
+}
+
+TEST_F(HeartDataHanderTest, AnAwardOnADamagedCountStaysInRange) {
+    eng::UserDefault::getInstance().setIntegerForKey(HeartDataHander::kHeartKey, INT_MAX);
+    HeartDataHander::addHeartNums(1);
+    EXPECT_EQ(HeartDataHander::getHasHeartNums(), INT_MAX);
 }
 
 }  // namespace
