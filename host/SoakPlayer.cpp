@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/LogoScene.h"
 #include "app/StartScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -156,11 +157,11 @@ void SoakPlayer::drag() {
     touch(random_.chance(0.05) ? Cancelled : Ended, 0, to);
 }
 
-bool SoakPlayer::onTitle() const {
+bool SoakPlayer::backLeavesTheGame() const {
     const eng::Scene* scene = eng::Director::getInstance().getRunningScene();
     if (!scene) return false;
     for (const eng::Node* child : scene->getChildren())
-        if (dynamic_cast<const StartScene*>(child)) return true;
+        if (dynamic_cast<const StartScene*>(child) || dynamic_cast<const LogoScene*>(child)) return true;
     return false;
 }
 
@@ -189,9 +190,10 @@ bool SoakPlayer::play() {
         else if (pick < 72) drag();
         else if (pick < 77) twoFingerTap();
         else if (pick < 80) {
-            // On the title the back key asks to leave, and the player says
-            // yes: mostly held back there, so sessions run their time.
-            if (!onTitle() || random_.chance(0.15)) back();
+            // On the logo and the title the back key asks to leave, and the
+            // player says yes: mostly held back there, so sessions run
+            // their time.
+            if (!backLeavesTheGame() || random_.chance(0.15)) back();
             else tap();
         }
         else if (pick < 83) pause();

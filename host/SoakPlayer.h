@@ -52,7 +52,7 @@ private:
     void drag();
     void twoFingerTap();
     void back();
-    bool onTitle() const;
+    bool backLeavesTheGame() const;
     void pause();
     void checkFiles();
 
