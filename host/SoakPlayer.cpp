@@ -180,28 +180,35 @@ void SoakPlayer::pause() {
     frame();
 }
 
+void SoakPlayer::playOne() {
+    const int pick = random_.range(0, 99);
+    if (pick >= 83) {
+        // An idle spell: the game's own timers and animations run on.
+        frames(random_.range(10, 120));
+        return;
+    }
+    ++inputs_;
+    if (pick < 50) {
+        tap();
+    } else if (pick < 72) {
+        drag();
+    } else if (pick < 77) {
+        twoFingerTap();
+    } else if (pick < 80) {
+        // On the logo and the title the back key asks to leave, and the
+        // player says yes: mostly held back there, so sessions run their time.
+        if (!backLeavesTheGame() || random_.chance(0.15)) back();
+        else tap();
+    } else {
+        pause();
+    }
+}
+
 bool SoakPlayer::play() {
     ledger_.start();
     if (!startProblems_.empty()) fail("before the session: " + startProblems_);
     while (!over_) {
-        ++inputs_;
-        const int pick = random_.range(0, 99);
-        if (pick < 50) tap();
-        else if (pick < 72) drag();
-        else if (pick < 77) twoFingerTap();
-        else if (pick < 80) {
-            // On the logo and the title the back key asks to leave, and the
-            // player says yes: mostly held back there, so sessions run
-            // their time.
-            if (!backLeavesTheGame() || random_.chance(0.15)) back();
-            else tap();
-        }
-        else if (pick < 83) pause();
-        else {
-            // An idle spell: the game's own timers and animations run on.
-            --inputs_;
-            frames(random_.range(10, 120));
-        }
+        playOne();
         if (!over_) frames(random_.range(0, 20));
     }
     // Inputs after the last frame (a back key that ended the game) count too.

@@ -48,6 +48,8 @@ private:
     eng::Vec2 randomPoint();
     void touch(int phase, int id, const eng::Vec2& design);
 
+    // One input, or an idle spell.
+    void playOne();
     void tap();
     void drag();
     void twoFingerTap();
