@@ -8,6 +8,7 @@
 #include "host/HostOptions.h"
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
+#include "host/SoakPlayer.h"
 #include "host/WindowRunner.h"
 
 namespace host {
@@ -21,6 +22,23 @@ bool readFile(const std::string& path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return true;
+}
+
+int runSoak(const HostOptions& options) {
+    SoakPlayer::Settings settings;
+    settings.seconds = options.soakSeconds;
+    settings.seed = options.seed;
+    settings.drawEvery = options.drawEvery;
+    settings.writableFolder = options.writablePath;
+    GameHost game(options);
+    SoakPlayer player(game, settings);
+    player.lookBeforeStart();
+    std::string error;
+    if (!game.start(true, error)) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        return 3;
+    }
+    return player.play() ? 0 : 4;
 }
 
 }  // namespace
@@ -39,13 +57,14 @@ int runHost(const std::vector<std::string>& args) {
 
     // A script always plays headless; otherwise a window when there is a
     // display, and the shipped demo script when there is none.
-    bool headless = options.headless || !options.scriptPath.empty();
+    const bool soak = options.soakSeconds > 0;
+    bool headless = options.headless || !options.scriptPath.empty() || soak;
     if (!headless && !WindowRunner::displayAvailable()) {
         std::fprintf(stderr, "salon: no display, running headless\n");
         headless = true;
     }
     ParsedScript script;
-    if (headless) {
+    if (headless && !soak) {
         if (options.scriptPath.empty()) {
             options.scriptPath = SALON_DEMO_SCRIPT;
             std::fprintf(stderr, "salon: no script named, playing the demo %s\n", options.scriptPath.c_str());
@@ -60,6 +79,8 @@ int runHost(const std::vector<std::string>& args) {
             std::fprintf(stderr, "salon: %s: %s\n", options.scriptPath.c_str(), e.c_str());
         if (!script.errors.empty()) return 2;
     }
+
+    if (soak) return runSoak(options);
 
     GameHost game(options);
     if (!game.start(headless, error)) {

@@ -60,6 +60,10 @@ std::string hostUsage() {
            "  --headless            no window; game time runs as fast as it can\n"
            "  --script FILE         play a script of timed commands, headless\n"
            "  --output DIR          folder for relative screenshot names (current folder)\n"
+           "  --soak SECONDS        random play for that much game time, headless, with\n"
+           "                        checks of hearts, store and album (exit status 4\n"
+           "                        when one fails)\n"
+           "  --draw-every K        in a soak, draw the screen on every K-th frame only (1)\n"
            "  --answer ACTION=TEXT  the Java side answers this query with TEXT\n"
            "  --reply ACTION=TEXT   the Java side answers this request with a callback\n"
            "                        (16, the exit confirmation, is answered by default)\n";
@@ -100,6 +104,20 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
             } else {
                 out.seed = static_cast<unsigned>(n);
             }
+        } else if (a == "--soak") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 86400, n)) {
+                error = "--soak wants a number of seconds from 1 to 86400, not " + v;
+                return false;
+            }
+            out.soakSeconds = static_cast<double>(n);
+        } else if (a == "--draw-every") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 1000, n)) {
+                error = "--draw-every wants a number from 1 to 1000, not " + v;
+                return false;
+            }
+            out.drawEvery = static_cast<int>(n);
         } else if (a == "--answer" || a == "--reply") {
             if (!value(v)) return false;
             std::pair<int, std::string> entry;
@@ -122,6 +140,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (out.soakSeconds > 0 && !out.scriptPath.empty()) {
+        error = "--soak and --script exclude each other";
+        return false;
     }
     if (out.writablePath.empty()) out.writablePath = defaultWritablePath();
     if (out.contentPath.empty()) out.contentPath = SALON_DEFAULT_CONTENT_DIR;

@@ -21,6 +21,10 @@ struct HostOptions {
     std::string scriptPath;  // played headless
     std::string outputPath;  // where relative screenshot names go
     bool headless = false;
+    // A session of random play for that many seconds of game time instead
+    // of a script (0: none), drawing every drawEvery-th frame.
+    double soakSeconds = 0;
+    int drawEvery = 1;
     // Java side settings: queries answered with a text, requests answered
     // with a callback of the same action on the next frame.
     std::vector<std::pair<int, std::string>> answers;

@@ -33,6 +33,18 @@ TEST(HostOptions, EverySettingFromTheCommandLine) {
     EXPECT_EQ(o.replies, (std::vector<std::pair<int, std::string>>{{16, ""}}));
 }
 
+TEST(HostOptions, ASoakTakesItsGameTimeAndHowOftenToDraw) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(host::parseHostOptions({"--soak", "600", "--draw-every", "8", "--seed", "7"}, o, error)) << error;
+    EXPECT_EQ(o.soakSeconds, 600.0);
+    EXPECT_EQ(o.drawEvery, 8);
+    HostOptions plain;
+    ASSERT_TRUE(host::parseHostOptions({}, plain, error));
+    EXPECT_EQ(plain.soakSeconds, 0.0);
+    EXPECT_EQ(plain.drawEvery, 1);
+}
+
 TEST(HostOptions, TheFoldersDefaultToTheUsersDataAndTheBuildsContent) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string saved = xdg ? xdg : "";
@@ -67,6 +79,10 @@ TEST(HostOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--answer", "33"}, "--answer wants ACTION=TEXT"},
         {{"--reply", "x=1"}, "--reply wants ACTION=TEXT"},
         {{"--windowed"}, "unknown option --windowed"},
+        {{"--soak", "0"}, "--soak wants a number of seconds"},
+        {{"--soak", "1.5"}, "--soak wants a number of seconds"},
+        {{"--draw-every", "0"}, "--draw-every wants a number"},
+        {{"--soak", "60", "--script", "s.txt"}, "--soak and --script exclude each other"},
     };
     for (const Case& c : cases) {
         HostOptions o;

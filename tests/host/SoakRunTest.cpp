@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ContentList.h"
+#include "Writers.h"
+#include "engine/base/AutoreleasePool.h"
+#include "support/RenderFixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Five chains of four sessions of two game-minutes, the chains side by side
+// (the test reserves that many processors). Drawing the screen costs most of
+// a frame under the sanitizers, so it is drawn every eighth frame; what the
+// game draws into its own render textures is drawn as ever.
+constexpr int kChains = 5;
+constexpr int kSessions = 4;
+constexpr int kSeconds = 120;
+constexpr int kDrawEvery = 8;
+
+struct Session {
+    int status = -1;
+    std::string summary;
+    std::string messages;
+    int heartsFrom = -1;
+    int heartsTo = -1;
+    double minutes = 0;
+    std::set<std::string> visited;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The end of a long log, for a failure message.
+std::string tail(const std::string& text, std::size_t lines) {
+    std::size_t at = text.size();
+    for (std::size_t n = 0; n <= lines && at > 0; ++n) at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+void parseSummary(Session& s) {
+    std::istringstream in(s.messages);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("salon: soak seed ", 0) == 0) s.summary = line;
+    std::smatch m;
+    if (std::regex_search(s.summary, m, std::regex(R"(\(([0-9.]+) game-minutes\))"))) s.minutes = std::stod(m[1]);
+    if (std::regex_search(s.summary, m, std::regex(R"(hearts (-?[0-9]+)->(-?[0-9]+))"))) {
+        s.heartsFrom = std::stoi(m[1]);
+        s.heartsTo = std::stoi(m[2]);
+    }
+    const std::size_t v = s.summary.find("visited:");
+    if (v == std::string::npos) return;
+    std::istringstream names(s.summary.substr(v + 8));
+    for (std::string name; names >> name;) s.visited.insert(name);
+}
+
+// One chain: sessions one after another on the same writable folder, as a
+// player starts the game again after leaving it.
+void runChain(const fs::path& dir, int chain, std::vector<Session>& out) {
+    for (int i = 0; i < kSessions; ++i) {
+        const fs::path messages = dir / ("session-" + std::to_string(i) + ".txt");
+        const std::string command = std::string(SALON_HOST_PROGRAM) + " --soak " + std::to_string(kSeconds) +
+                                    " --seed " + std::to_string(1000 * chain + i + 1) + " --draw-every " +
+                                    std::to_string(kDrawEvery) + " --writable " + (dir / "writable").string() +
+                                    " > /dev/null 2> " + messages.string();
+        const int status = std::system(command.c_str());
+        Session s;
+        s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        s.messages = readFile(messages);
+        parseSummary(s);
+        out.push_back(std::move(s));
+        if (out.back().status != 0) return;
+    }
+}
+
+void seedAlbum(const fs::path& writable) {
+    std::string index = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
+    for (int n = 1; n <= 3; ++n) {
+        const content::ParseResult parsed =
+            content::parseContentList("picture location_photo_" + std::to_string(n) + ".jpg size=96x144");
+        std::string error;
+        ASSERT_TRUE(content::writePicture(parsed.entries.at(0), writable.string(), error)) << error;
+        index += "<key>photo_wait_" + std::to_string(n) + "</key><string>" + std::to_string(n) + "</string>\n";
+    }
+    std::ofstream(writable / "photosLocation.plist") << index << "</dict></plist>\n";
+    eng::AutoreleasePool::current().drain();
+}
+
+TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
+    fixtures::TempDir dir;
+    std::vector<std::vector<Session>> chains(kChains);
+    std::vector<int> seeded(kChains, 0);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kChains; ++c) {
+        const fs::path folder = fs::path(dir.path()) / ("chain-" + std::to_string(c));
+        fs::create_directories(folder / "writable");
+        // The first chain starts as a new install; the others own hearts,
+        // so the shop sells.
+        if (c > 0) {
+            seeded[c] = 20 * c;
+            std::ofstream(folder / "writable" / "UserDefault.xml")
+                << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<keyValueStore version=\"1\">\n"
+                << "<int key=\"heartData_hasNums_qmtr\">" << seeded[c] << "</int>\n</keyValueStore>\n";
+        }
+        // Some hold photos waiting to be framed, so the album has work.
+        if (c >= kChains - 2) seedAlbum(folder / "writable");
+        threads.emplace_back(runChain, folder, c, std::ref(chains[c]));
+    }
+    for (std::thread& t : threads) t.join();
+
+    double minutes = 0;
+    int sessions = 0, bought = 0;
+    std::set<std::string> visited;
+    for (int c = 0; c < kChains; ++c) {
+        int hearts = seeded[c];
+        for (std::size_t i = 0; i < chains[c].size(); ++i) {
+            const Session& s = chains[c][i];
+            SCOPED_TRACE("chain " + std::to_string(c) + " session " + std::to_string(i));
+            ASSERT_EQ(s.status, 0) << tail(s.messages, 80);
+            ASSERT_FALSE(s.summary.empty()) << tail(s.messages, 40);
+            EXPECT_NE(s.summary.find("; ok; "), std::string::npos) << s.summary;
+            // What one session left is what the next one finds.
+            EXPECT_EQ(s.heartsFrom, hearts) << s.summary;
+            hearts = s.heartsTo;
+            minutes += s.minutes;
+            ++sessions;
+            std::smatch m;
+            if (std::regex_search(s.summary, m, std::regex(R"(, ([0-9]+) bought\))"))) bought += std::stoi(m[1]);
+            visited.insert(s.visited.begin(), s.visited.end());
+        }
+    }
+    std::string all;
+    for (const std::string& name : visited) all += " " + name;
+    int framed = 0;
+    for (int c = kChains - 2; c < kChains; ++c) {
+        const std::string index = readFile(fs::path(dir.path()) / ("chain-" + std::to_string(c)) / "writable" /
+                                           "photosLocation.plist");
+        for (std::size_t at = index.find("photo_frame_"); at != std::string::npos;
+             at = index.find("photo_frame_", at + 1)) {
+            const std::size_t value = index.find("<string>", at);
+            if (value != std::string::npos && index.compare(value, 10, "<string>0<") != 0) ++framed;
+        }
+    }
+    std::printf("soak: %d sessions, %.1f game-minutes, %d shop entries bought, %d photos framed; visited:%s\n",
+                sessions, minutes, bought, framed, all.c_str());
+    EXPECT_EQ(sessions, kChains * kSessions);
+    // Most sessions run their full time; a few end when the player leaves.
+    EXPECT_GT(minutes, 0.6 * kChains * kSessions * kSeconds / 60.0);
+    for (const char* place : {"StartScene", "MainScene", "RepairTableView", "PhotoAlbumGame", "Pedicure", "NailSalon",
+                              "HairPerm", "HairCut", "HairDye", "Dressup", "Cleaning", "CleanGame", "Makeup"})
+        EXPECT_TRUE(visited.count(place)) << place << " never reached;" << all;
+}
+
+}  // namespace
