@@ -9,7 +9,7 @@
 #include "Writers.h"
 #include "engine/base/AutoreleasePool.h"
 #include "host/SoakChecks.h"
-#include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
         return all;
     }
 
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 TEST_F(SoakChecksTest, AFolderAsTheGameLeavesItPasses) {
@@ -64,7 +64,7 @@ TEST_F(SoakChecksTest, AFolderAsTheGameLeavesItPasses) {
     EXPECT_EQ(state.storedHearts, 7);
 
     // A first run leaves neither file.
-    fixtures::TempDir empty;
+    testsupport::TempDir empty;
     const host::SavedState none = host::SavedState::read(empty.path());
     EXPECT_TRUE(none.problems.empty());
     EXPECT_FALSE(none.storeExists);
@@ -106,7 +106,7 @@ TEST_F(SoakChecksTest, FilesSetAsideAreListed) {
     write("photosLocation.plist.damaged-2", "x");
     EXPECT_EQ(host::filesSetAside(dir.path()),
               (std::set<std::string>{"UserDefault.xml.damaged", "photosLocation.plist.damaged-2"}));
-    fixtures::TempDir none;
+    testsupport::TempDir none;
     EXPECT_TRUE(host::filesSetAside(none.path() + "/gone").empty());
 }
 

@@ -14,7 +14,7 @@
 #include "ContentList.h"
 #include "Writers.h"
 #include "engine/base/AutoreleasePool.h"
-#include "support/RenderFixtures.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void seedAlbum(const fs::path& writable) {
 }
 
 TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
-    fixtures::TempDir dir;
+    testsupport::TempDir dir;
     std::vector<std::vector<Session>> chains(kChains);
     std::vector<int> seeded(kChains, 0);
     std::vector<std::thread> threads;
