@@ -11,17 +11,13 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/Image.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::readFile;
 
 // A player's way through the game on the build's placeholder content, at
 // a quarter of the design size (192 x 288) so the frames draw quickly. Room numbers

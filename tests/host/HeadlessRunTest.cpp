@@ -11,17 +11,13 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/Image.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::readFile;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

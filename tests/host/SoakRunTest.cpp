@@ -39,12 +39,7 @@ struct Session {
     std::set<std::string> visited;
 };
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::readFile;
 
 // The end of a long log, for a failure message.
 std::string tail(const std::string& text, std::size_t lines) {

@@ -50,13 +50,6 @@ std::string relativeTo(const fs::path& folder, const std::string& path) {
 
 }  // namespace
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<KillEvent> KillRun::completed() const {
     std::vector<KillEvent> done = events;
     if (killed && !done.empty()) done.pop_back();

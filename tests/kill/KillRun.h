@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace killtest {
 
 namespace fs = std::filesystem;
@@ -42,7 +44,7 @@ KillRun runUnderShim(const std::vector<std::string>& argv, const fs::path& watch
 // Regular files below a folder by path relative to it, with their bytes.
 using FolderFiles = std::map<std::string, std::string>;
 FolderFiles readFolder(const fs::path& folder);
-std::string readFile(const fs::path& path);
+using testsupport::readFile;
 
 // What the folder must hold after the run: the files it held before, changed
 // by the renames and removals that completed and nothing else. A file opened
