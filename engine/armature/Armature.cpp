@@ -132,6 +132,11 @@ void Armature::setColor(const Color3B& color) {
         for (Node* d : b.displays) d->setColor(color);
 }
 
+void Armature::onEnter() {
+    Node::onEnter();
+    if (data_ && !isUpdateScheduled()) scheduleUpdate();
+}
+
 void Armature::update(float dt) { animation_.update(dt); }
 
 void Armature::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {

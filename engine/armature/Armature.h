@@ -41,6 +41,8 @@ public:
     void setOpacity(std::uint8_t opacity) override;
     void setColor(const Color3B& color) override;
 
+    // Schedules the update again after a cleanup (a move between parents).
+    void onEnter() override;
     void update(float dt) override;
     void visit(RenderContext& ctx, const AffineTransform& parentToWorld) override;
 

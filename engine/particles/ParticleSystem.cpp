@@ -12,6 +12,8 @@ namespace eng {
 namespace {
 
 constexpr float kDegToRad = static_cast<float>(M_PI / 180.0);
+// After the nodes' own updates.
+constexpr int kUpdatePriority = 1;
 
 float minus1to1() { return Random::random01() * 2.f - 1.f; }
 
@@ -53,8 +55,13 @@ bool ParticleSystem::initWithConfig(std::shared_ptr<const ParticleConfig> config
     particles_.reserve(static_cast<std::size_t>(std::min(settings_.totalParticles, 1024)));
     setPosition(settings_.sourcePosition);
     loadTexture();
-    scheduleUpdate(1);
+    scheduleUpdate(kUpdatePriority);
     return true;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    if (config_ && !isUpdateScheduled()) scheduleUpdate(kUpdatePriority);
 }
 
 void ParticleSystem::resetSystem() {

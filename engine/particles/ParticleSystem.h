@@ -63,6 +63,8 @@ public:
     // Where a particle stands in this node's space now.
     Vec2 particlePosition(const Particle& p) const;
 
+    // Schedules the update again after a cleanup (a move between parents).
+    void onEnter() override;
     void update(float dt) override;
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
 

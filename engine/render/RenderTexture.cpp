@@ -58,6 +58,8 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat, unsigned) {
 int RenderTexture::getPixelsWide() const { return texture_->getPixelsWide(); }
 int RenderTexture::getPixelsHigh() const { return texture_->getPixelsHigh(); }
 
+Rect RenderTexture::textureRectInParent() const { return nodeToParentTransform().apply(sprite_->boundingBox()); }
+
 void RenderTexture::begin() { ++begun_; }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {

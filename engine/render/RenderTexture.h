@@ -53,6 +53,13 @@ public:
     int getPixelsWide() const;
     int getPixelsHigh() const;
 
+    // The rectangle the texture's picture covers in the parent's space: its
+    // pixel size, centred where the sprite is drawn, with the node's and the
+    // sprite's position, scale and rotation (rotated, the box around it).
+    // The node's own content size stays zero, so boundingBox() is empty and
+    // cannot stand for it.
+    Rect textureRectInParent() const;
+
     // The pixels as a new picture with top-down rows (premultiplied, with
     // alpha); the caller owns the reference.
     Image* newImage() const;

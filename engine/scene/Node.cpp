@@ -301,6 +301,8 @@ void Node::scheduleUpdate(int priority) {
 
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
+bool Node::isUpdateScheduled() const { return scheduler().hasUpdate(const_cast<Node*>(this)); }
+
 void Node::update(float) {}
 
 void Node::pauseSchedulerAndActions() {

@@ -148,6 +148,7 @@ public:
     void unscheduleAllSelectors();
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
+    bool isUpdateScheduled() const;
     virtual void update(float dt);
 
     void pauseSchedulerAndActions();

@@ -249,3 +249,35 @@ TEST_F(ArmaturePlaybackTest, AKeyFrameWithoutTweenHoldsUntilTheNext) {
     ticks(10);
     EXPECT_NEAR(a->getBone("arm")->local().x, 100.f, 1e-3f);
 }
+
+TEST_F(ArmaturePlaybackTest, PlaysOnAfterMovingToANewParentWhateverTheRemovalCleanedUp) {
+    // A model carries its armature from a layer that leaves with cleanup to
+    // the next one; it must go on playing, and at its own pace only.
+    write("walker.ExportJson", walker());
+    ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo("walker.ExportJson"));
+    for (const bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "removed with cleanup" : "removed without cleanup");
+        Node* oldLayer = Node::create();
+        Node* model = Node::create();
+        Armature* eyes = Armature::create("walker");
+        ASSERT_NE(eyes, nullptr);
+        model->addChild(eyes);
+        oldLayer->addChild(model);
+        scene_->addChild(oldLayer);
+        eyes->getAnimation()->play("slow");
+        ticks(10);
+        ASSERT_NEAR(eyes->getAnimation()->getCurrentFrame(), 5.0, 1e-3);
+
+        model->retain();
+        scene_->removeChild(oldLayer, cleanup);
+        model->removeFromParentAndCleanup(false);
+        Node* newLayer = Node::create();
+        scene_->addChild(newLayer);
+        newLayer->addChild(model);
+        model->release();
+        ticks(10);
+        EXPECT_NEAR(eyes->getAnimation()->getCurrentFrame(), 10.0, 1e-3);
+        EXPECT_NEAR(eyes->getBone("arm")->local().x, 10.f + 20.f, 1e-3f);
+        scene_->removeChild(newLayer, true);
+    }
+}

@@ -342,3 +342,33 @@ TEST_F(ParticleLifeCycleTest, ShrinkingTheTotalDropsTheExtra) {
     EXPECT_EQ(ps->getTotalParticles(), 0);
     EXPECT_EQ(ps->getParticleCount(), 0u);
 }
+
+TEST_F(ParticleLifeCycleTest, EmitsAgainAfterMovingToANewParentWhateverTheRemovalCleanedUp) {
+    // A tool carries its sparkle from one layer to the next; the old layer
+    // may leave with cleanup. After a reset it emits at its own rate again.
+    writeEmitter("idle.plist", still());
+    for (const bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "removed with cleanup" : "removed without cleanup");
+        Node* oldLayer = Node::create();
+        Node* tool = Node::create();
+        ParticleSystem* ps = ParticleSystem::create("idle.plist");
+        ASSERT_NE(ps, nullptr);
+        tool->addChild(ps);
+        oldLayer->addChild(tool);
+        scene_->addChild(oldLayer);
+        ticks(30);
+        ASSERT_EQ(ps->getParticleCount(), 5u);
+
+        tool->retain();
+        scene_->removeChild(oldLayer, cleanup);
+        tool->removeFromParentAndCleanup(false);
+        Node* newLayer = Node::create();
+        scene_->addChild(newLayer);
+        newLayer->addChild(tool);
+        tool->release();
+        ps->resetSystem();
+        ticks(30);
+        EXPECT_EQ(ps->getParticleCount(), 5u);
+        scene_->removeChild(newLayer, true);
+    }
+}

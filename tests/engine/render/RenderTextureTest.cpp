@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/image/Image.h"
@@ -229,5 +230,54 @@ TEST_F(RenderTextureTest, RepeatedStampsSettleAtTheFixedPoints) {
         EXPECT_EQ(rtPixel(*rt, 4, 4).a, c.settle) << c.what;
         EXPECT_EQ(rtPixel(*rt, 2, 2).a, c.settle) << c.what;
         EXPECT_EQ(rtPixel(*rt, 1, 1).a, c.startOpaque ? 255 : 0) << c.what;  // outside the brush
+    }
+}
+
+TEST_F(RenderTextureTest, TextureRectInParentIsWhereItsPixelsLand) {
+    // The node itself has no size, so its bounding box is empty; the texture's
+    // own rectangle is what a caller tests its drawing against.
+    struct Case {
+        const char* what;
+        Vec2 position;
+        float scaleX, scaleY;
+        Vec2 spriteOffset;
+    };
+    for (const Case& c : {Case{"at its position", {20, 15}, 1.f, 1.f, {}},
+                          Case{"scaled", {30, 20.5f}, 2.f, 0.5f, {}},
+                          Case{"its sprite moved", {20, 15}, 1.f, 1.f, {3, -2}}}) {
+        SCOPED_TRACE(c.what);
+        RenderTexture* rt = RenderTexture::create(8, 6);
+        ASSERT_NE(rt, nullptr);
+        rt->clear(red);
+        rt->setPosition(c.position);
+        rt->setScaleX(c.scaleX);
+        rt->setScaleY(c.scaleY);
+        rt->getSprite()->setPosition(c.spriteOffset);
+        EXPECT_EQ(rt->boundingBox().size, Size());
+
+        Node* parent = Node::create();
+        parent->setPosition(5, 7);
+        parent->addChild(rt);
+        RenderTexture* target = RenderTexture::create(64, 48);
+        target->clear(Color4B(0, 0, 0, 0));
+        draw(target, parent);
+
+        // The drawn pixels, in the parent's space.
+        int minX = 64, minY = 48, maxX = -1, maxY = -1;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (rtPixel(*target, x, y).a != 0) {
+                    minX = std::min(minX, x);
+                    minY = std::min(minY, y);
+                    maxX = std::max(maxX, x);
+                    maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0);
+        const Rect drawn(minX - 5.f, minY - 7.f, maxX - minX + 1.f, maxY - minY + 1.f);
+        const Rect box = rt->textureRectInParent();
+        EXPECT_FLOAT_EQ(box.origin.x, drawn.origin.x);
+        EXPECT_FLOAT_EQ(box.origin.y, drawn.origin.y);
+        EXPECT_FLOAT_EQ(box.size.width, drawn.size.width);
+        EXPECT_FLOAT_EQ(box.size.height, drawn.size.height);
     }
 }
