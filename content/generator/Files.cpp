@@ -42,23 +42,4 @@ bool writeData(const Entry& e, const std::string& outDir, const std::string& dat
     return true;
 }
 
-bool writeSound(const Entry& e, const std::string& outDir, std::string& error) {
-    // Ten silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz): a file any
-    // decoder accepts, about a quarter of a second long.
-    std::string bytes;
-    for (int f = 0; f < 10; ++f) {
-        std::string frame(417, '\0');
-        frame[0] = static_cast<char>(0xFF);
-        frame[1] = static_cast<char>(0xFB);
-        frame[2] = static_cast<char>(0x90);
-        frame[3] = static_cast<char>(0x00);
-        bytes += frame;
-    }
-    if (!writeTextFile(outDir + "/" + e.path, bytes)) {
-        error = "cannot write " + e.path;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace content
