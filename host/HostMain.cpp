@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/GameHost.h"
@@ -10,6 +11,7 @@
 #include "host/ScriptPlayer.h"
 #include "host/SoakPlayer.h"
 #include "host/WindowRunner.h"
+#include "host/WindowSound.h"
 
 namespace host {
 
@@ -82,6 +84,9 @@ int runHost(const std::vector<std::string>& args) {
 
     if (soak) return runSoak(options);
 
+    // Sound from the first request the game makes; it outlives the game.
+    std::optional<WindowSound> sound;
+    if (!headless) sound.emplace();
     GameHost game(options);
     if (!game.start(headless, error)) {
         std::fprintf(stderr, "salon: %s\n", error.c_str());

@@ -9,6 +9,7 @@
 #include "engine/image/Image.h"
 #include "engine/render/Screen.h"
 #include "host/GameHost.h"
+#include "host/WindowSound.h"
 
 namespace host {
 
@@ -154,6 +155,7 @@ bool WindowRunner::run(std::string& error) {
             host_.enterForeground();
         }
 
+        WindowSound::poll();
         if (!host_.isInBackground()) {
             host_.frame();
             if (const eng::Image* image = eng::Screen::getInstance().getImage();
