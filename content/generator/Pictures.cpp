@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Canvas.h"
+#include "Caption.h"
 #include "Writers.h"
 #include "engine/image/Image.h"
 
@@ -109,6 +110,7 @@ bool writePicture(const Entry& e, const std::string& outDir, std::string& error)
     }
     Canvas cv{img->getData(), w, h};
     drawShape(cv, shape, fill);
+    if (!goesWithoutCaption(e.path)) drawCaption(cv, e.get("caption", captionFor(e.path)));
     std::string path = outDir + "/" + e.path;
     bool isJpeg = path.size() > 4 && (path.substr(path.size() - 4) == ".jpg" || path.substr(path.size() - 5) == ".jpeg");
     if (isJpeg) {
