@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/label/TextRasterizer.h"
-#include "engine/label/Utf8.h"
 
 namespace content {
 
@@ -20,34 +19,21 @@ constexpr int kReferenceSize = 40;  // measured once, scaled to try sizes
 constexpr std::size_t kLongest = 22;  // characters before a name is cut in the middle
 const char* const kFace = "Helvetica-Bold";  // DejaVu Sans Bold: thin strokes fade when scaled down
 
-std::string encodeUtf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+// Byte offsets at which the characters of a UTF-8 text start.
+std::vector<std::size_t> charStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    return starts;
 }
 
 // The first and last characters of a text with an ellipsis between, keeping
 // `keep` characters of it in all.
-std::u32string cutMiddle(const std::u32string& text, std::size_t keep) {
-    if (text.size() <= keep) return text;
+std::string cutMiddle(const std::string& text, std::size_t keep) {
+    const std::vector<std::size_t> starts = charStarts(text);
+    if (starts.size() <= keep) return text;
     const std::size_t head = (keep + 1) / 2, tail = keep - head;
-    return text.substr(0, head) + U'\u2026' + text.substr(text.size() - tail);
+    return text.substr(0, starts[head]) + "\u2026" + (tail ? text.substr(starts[starts.size() - tail]) : "");
 }
 
 // The pixels solid enough to carry text (nine tenths of the picture's
@@ -146,11 +132,12 @@ void inkOf(const eng::TextBitmap& b, int& x0, int& y0, int& x1, int& y1) {
             }
 }
 
-// The drawn text cut to its own ink across and to the reach of capitals,
-// descenders and underscores down, so that every text of a size is as tall
-// and a caption centres as it looks.
-eng::TextBitmap render(const std::string& text, int size) {
-    static std::map<int, std::pair<int, int>> rowsBySize;
+// The ink rows of capitals, descenders and underscores at each size.
+using RowsBySize = std::map<int, std::pair<int, int>>;
+
+// The drawn text cut to its own ink across and to the rows of its size down,
+// so that every text of a size is as tall and a caption centres as it looks.
+eng::TextBitmap render(const std::string& text, int size, RowsBySize& rowsBySize) {
     auto rows = rowsBySize.find(size);
     if (rows == rowsBySize.end()) {
         int x0, y0, x1, y1;
@@ -211,8 +198,9 @@ void blend(Canvas& cv, const eng::TextBitmap& text, int x0, int y0, Rgba colour)
 
 // The largest legible size at which the text fits around one of the
 // anchors; false when none does.
-bool fit(const Canvas& cv, const FilledArea& area, const std::string& text, eng::TextBitmap& out, Placement& where) {
-    const eng::TextBitmap ref = render(text, kReferenceSize);
+bool fit(const Canvas& cv, const FilledArea& area, const std::string& text, RowsBySize& rows, eng::TextBitmap& out,
+         Placement& where) {
+    const eng::TextBitmap ref = render(text, kReferenceSize, rows);
     if (ref.width <= 0 || ref.height <= 0) return false;
     int bestSize = 0;
     std::pair<int, int> bestAnchor;
@@ -237,7 +225,7 @@ bool fit(const Canvas& cv, const FilledArea& area, const std::string& text, eng:
     }
     // Hinting makes the drawn text differ a little from the scaled measure.
     for (int size = bestSize; size >= kMinSize; --size) {
-        out = render(text, size);
+        out = render(text, size, rows);
         where = place(area, out.width, out.height, size, bestAnchor.first, bestAnchor.second);
         if (where.ok) return true;
     }
@@ -259,7 +247,7 @@ std::string captionFor(const std::string& path) {
     std::string name = baseName(path);
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    return encodeUtf8(cutMiddle(eng::decodeUtf8(name), kLongest));
+    return cutMiddle(name, kLongest);
 }
 
 bool goesWithoutCaption(const std::string& path) {
@@ -285,12 +273,13 @@ bool goesWithoutCaption(const std::string& path) {
 bool drawCaption(Canvas& cv, const std::string& text) {
     if (cv.width < kCaptionMinWidth || cv.height < kCaptionMinHeight || text.empty()) return false;
     const FilledArea area(cv);
-    const std::u32string whole = eng::decodeUtf8(text);
+    const std::size_t length = charStarts(text).size();
+    RowsBySize rows;
     eng::TextBitmap bitmap;
     Placement where;
-    for (std::size_t keep = whole.size(); keep >= std::min<std::size_t>(whole.size(), 4); --keep) {
-        const std::string form = encodeUtf8(cutMiddle(whole, keep));
-        if (fit(cv, area, form, bitmap, where)) {
+    for (std::size_t keep = length; keep >= std::min<std::size_t>(length, 4); --keep) {
+        const std::string form = cutMiddle(text, keep);
+        if (fit(cv, area, form, rows, bitmap, where)) {
             blend(cv, bitmap, where.x, where.y, contrastWith(cv, where.x, where.y, bitmap.width, bitmap.height));
             return true;
         }
