@@ -81,7 +81,8 @@ public:
     // The landing of a flying heart.
     void addHeartAndRefresh(eng::Node* heart);
 
-    // A cover over the visible area that fades out, then transitionInActionOver.
+    // A cover over the visible area that fades out, then
+    // transitionInActionOver (not once the layer is leaving).
     void transitionInAction();
     // A pulsing, spinning marker, unparented; plain or coloured picture.
     eng::Sprite* createTip(float scale, bool plain);
@@ -109,7 +110,8 @@ public:
     // Rubs the revealed picture in (and with fadeRubbed the rubbed one out)
     // for a move from previous to current over the rubbed picture; awards a
     // heart at current when the revealed picture becomes opaque. Points in
-    // the space of the rubbed picture's parent.
+    // the layer's space (world space); the rubbed picture may sit on any
+    // parent.
     void gradationHander(const eng::Vec2& previous, const eng::Vec2& current, eng::Sprite* rubbed,
                          eng::Sprite* revealed, bool fadeRubbed);
 
@@ -166,6 +168,8 @@ private:
     void heartPraise();
     void heartOver();
     void cameraFlashOver();
+    // The cover's end: the step's transitionInActionOver unless it is leaving.
+    void transitionCoverOver();
     // Hearts that left but have not landed, so the layer can store them
     // when it goes away first. Not owned (children of the layer).
     std::vector<eng::Node*> flyingHearts_;

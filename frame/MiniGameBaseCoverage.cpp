@@ -107,8 +107,13 @@ void MiniGameBase::gradationHander(const eng::Vec2& previous, const eng::Vec2& c
     if (!rubbed || !revealed) return;
     const float step = previous.distance(current) / kRubUnitsPerStep;
     if (step < 1.f || revealed->getOpacity() == 255) return;
+    // The box is in the rubbed picture's parent's space, which is not the
+    // layer's when the picture sits on a model.
     const eng::Rect box = rubbed->boundingBox();
-    if (!box.containsPoint(previous) && !box.containsPoint(current)) return;
+    const eng::Node* parent = rubbed->getParent();
+    const eng::Vec2 from = parent ? parent->convertToNodeSpace(previous) : previous;
+    const eng::Vec2 to = parent ? parent->convertToNodeSpace(current) : current;
+    if (!box.containsPoint(from) && !box.containsPoint(to)) return;
     const int opacity = static_cast<int>(std::clamp(static_cast<float>(revealed->getOpacity()) + step, 0.f, 255.f));
     setOpacityWithChildren(revealed, static_cast<std::uint8_t>(opacity));
     if (fadeRubbed) setOpacityWithChildren(rubbed, static_cast<std::uint8_t>(255 - opacity));

@@ -99,8 +99,13 @@ void MiniGameBase::transitionInAction() {
     cover->setPosition(v.centre());
     addChild(cover, kTransitionZ);
     cover->runAction(eng::Sequence::create(eng::FadeOut::create(kCoverFade),
-                                           eng::CallFunc::create(this, &MiniGameBase::transitionInActionOver),
+                                           eng::CallFunc::create(this, &MiniGameBase::transitionCoverOver),
                                            eng::RemoveSelf::create()));
+}
+
+void MiniGameBase::transitionCoverOver() {
+    // Home was pressed under the cover: no prompt over the fade to the hub.
+    if (!isLeaving) transitionInActionOver();
 }
 
 eng::Sprite* MiniGameBase::createTip(float scale, bool plain) {

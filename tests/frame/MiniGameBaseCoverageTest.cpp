@@ -186,4 +186,40 @@ TEST_F(RubbingTest, TheMoveThatRevealsAllAwardsOneHeartAtItsEnd) {
     EXPECT_EQ(step->count("over"), 1);
 }
 
+TEST_F(RubbingTest, APictureOnAModelAwayFromTheOriginRubsWhereItIsDrawn) {
+    // The picture sits at (200, 200) in a model whose lower-left corner is at
+    // (124, 50): it is drawn around (324, 250) on the layer.
+    eng::Node* model = eng::Node::create();
+    model->setContentSize(eng::Size(520, 900));
+    model->setPosition(124, 50);
+    step->addChild(model, 3);
+    eng::RefGuard keep(rubbed);
+    rubbed->removeFromParentAndCleanup(false);
+    model->addChild(rubbed);
+    struct Case {
+        const char* name;
+        eng::Vec2 from, to;
+        int revealedAfter;
+    } cases[] = {
+        {"25 units where the picture is drawn", {320, 240}, {320, 265}, 2},
+        {"25 units at its model-space place", {180, 200}, {180, 225}, 0},
+        {"only the end where it is drawn", {260, 250}, {285, 250}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        revealed->setOpacity(0);
+        step->gradationHander(c.from, c.to, rubbed, revealed, true);
+        EXPECT_EQ(revealed->getOpacity(), c.revealedAfter);
+    }
+    // The heart starts at the end point in the layer's space.
+    revealed->setOpacity(250);
+    step->gradationHander({320, 240}, {320, 300}, rubbed, revealed, true);
+    ASSERT_EQ(hearts(), 1);
+    for (eng::Node* c : step->getChildren()) {
+        if (c->getZOrder() == MiniGameBase::kHeartZ) {
+            EXPECT_EQ(c->getPosition(), eng::Vec2(320, 300));
+        }
+    }
+}
+
 }  // namespace

@@ -282,6 +282,17 @@ TEST_F(MiniGameBaseTest, TheCoverFadesThenCuesTheStep) {
     EXPECT_TRUE(atZ(step, MiniGameBase::kTransitionZ).empty());
 }
 
+TEST_F(MiniGameBaseTest, ACoverThatEndsAfterHomeWasPressedCuesNothing) {
+    ProbeStep* step = start(false);
+    eng::RefGuard keep(scene);
+    runFor(0.2);
+    step->transitionInAction();
+    runFor(0.2);
+    step->gobackMain();
+    runFor(0.4);
+    EXPECT_EQ(step->count("transition"), 0);
+}
+
 TEST_F(MiniGameBaseTest, ACameraPressDuringTheFlashIsIgnored) {
     ProbeStep* step = start(false);
     step->goCamera();
