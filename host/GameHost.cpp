@@ -73,6 +73,12 @@ bool GameHost::start(bool gameClock, std::string& error) {
             return false;
         }
     }
+    if (!options_.eventsPath.empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(options_.eventsPath).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        if (!events_.open(options_.eventsPath, error)) return false;
+    }
     JavaVM* vm = JavaHost::start();
     if (!vm) {
         error = "the Java VM did not start";
@@ -114,6 +120,7 @@ bool GameHost::start(bool gameClock, std::string& error) {
 
     started_ = true;
     JavaPeer::surfaceCreated(options_.width, options_.height);
+    events_.checkLayer();
     writeNewRequests();
     if (!eng::Application::getInstance()) {
         error = "the game did not start";
@@ -126,8 +133,12 @@ void GameHost::frame() {
     JavaPeer::pump();
     eng::Director& director = eng::Director::getInstance();
     const double interval = director.getAnimationInterval();
+    // What the game does in a frame carries the time the frame ends at;
+    // what input does between frames, the time of the last one.
+    events_.setTime(static_cast<double>(frames_ + 1) / 60.0);
     director.tick(static_cast<float>(interval > 0 ? interval : 1.0 / 60.0));
     ++frames_;
+    events_.checkLayer();
     writeNewRequests();
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/EventLog.h"
 #include "host/HostDriver.h"
 #include "host/HostOptions.h"
 
@@ -55,6 +56,7 @@ private:
     std::int64_t awayMicros_ = 0;
     std::ofstream record_;
     int recorded_ = 0;
+    EventLog events_;
 };
 
 }  // namespace host

@@ -57,6 +57,8 @@ std::string hostUsage() {
            "  --content DIR         content folder (the build's generated content)\n"
            "  --seed N              random seed (1)\n"
            "  --record FILE         write the Java side's record of requests, one a line\n"
+           "  --events FILE         write each change of step layer and each audio call,\n"
+           "                        one a line with its game time\n"
            "  --headless            no window; game time runs as fast as it can\n"
            "  --script FILE         play a script of timed commands, headless\n"
            "  --output DIR          folder for relative screenshot names (current folder)\n"
@@ -127,13 +129,14 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
             }
             (a == "--answer" ? out.answers : out.replies).push_back(entry);
         } else if (a == "--channel" || a == "--language" || a == "--writable" || a == "--content" ||
-                   a == "--record" || a == "--script" || a == "--output") {
+                   a == "--record" || a == "--events" || a == "--script" || a == "--output") {
             if (!value(v)) return false;
             if (a == "--channel") out.channel = v;
             if (a == "--language") out.language = v;
             if (a == "--writable") out.writablePath = v;
             if (a == "--content") out.contentPath = v;
             if (a == "--record") out.recordPath = v;
+            if (a == "--events") out.eventsPath = v;
             if (a == "--script") out.scriptPath = v;
             if (a == "--output") out.outputPath = v;
         } else {

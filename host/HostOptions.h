@@ -18,6 +18,7 @@ struct HostOptions {
     std::string contentPath;   // default: the build's generated content
     unsigned seed = 1;
     std::string recordPath;  // the Java peer's record, one request a line
+    std::string eventsPath;  // step layers shown and audio calls, one a line
     std::string scriptPath;  // played headless
     std::string outputPath;  // where relative screenshot names go
     bool headless = false;

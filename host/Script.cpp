@@ -15,12 +15,14 @@ struct Syntax {
     bool path;
     // The last number is a duration, which cannot be negative.
     bool lastIsDuration;
+    // More points may follow, in pairs, before the duration.
+    bool morePoints = false;
 };
 
 constexpr Syntax kSyntax[] = {
     {"wait", ScriptCommand::Wait, 1, false, true},
     {"tap", ScriptCommand::Tap, 2, false, false},
-    {"drag", ScriptCommand::Drag, 5, false, true},
+    {"drag", ScriptCommand::Drag, 5, false, true, true},
     {"back", ScriptCommand::Back, 0, false, false},
     {"pause", ScriptCommand::Pause, 1, false, true},
     {"screenshot", ScriptCommand::Screenshot, 0, true, false},
@@ -59,20 +61,24 @@ ParsedScript parseScript(const std::string& text) {
             continue;
         }
         const std::size_t wanted = 1 + static_cast<std::size_t>(syntax->numbers) + (syntax->path ? 1 : 0);
-        if (w.size() != wanted) {
-            fail(w[0] + " takes " + std::to_string(wanted - 1) + " argument" + (wanted == 2 ? "" : "s"));
+        if (syntax->morePoints ? (w.size() < wanted || (w.size() - wanted) % 2 != 0) : w.size() != wanted) {
+            if (syntax->morePoints)
+                fail(w[0] + " takes points in pairs, at least two, and a time");
+            else
+                fail(w[0] + " takes " + std::to_string(wanted - 1) + " argument" + (wanted == 2 ? "" : "s"));
             continue;
         }
+        const int numbers = static_cast<int>(w.size()) - 1 - (syntax->path ? 1 : 0);
         ScriptCommand c;
         c.kind = syntax->kind;
         c.line = lineNo;
         bool ok = true;
-        for (int i = 0; i < syntax->numbers && ok; ++i) {
+        for (int i = 0; i < numbers && ok; ++i) {
             double v = 0;
             if (!parseNumber(w[1 + i], v)) {
                 fail("not a number: " + w[1 + i]);
                 ok = false;
-            } else if (syntax->lastIsDuration && i == syntax->numbers - 1 && v < 0) {
+            } else if (syntax->lastIsDuration && i == numbers - 1 && v < 0) {
                 fail("a negative time: " + w[1 + i]);
                 ok = false;
             }

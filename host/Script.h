@@ -11,7 +11,9 @@ namespace host {
 //
 //   wait SECONDS
 //   tap X Y
-//   drag X1 Y1 X2 Y2 SECONDS
+//   drag X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS
+//                        the finger along the points at an even speed,
+//                        one move a frame
 //   back
 //   pause SECONDS        the game goes to the background for that long
 //   screenshot FILE      PNG of the screen framebuffer

@@ -6,6 +6,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/render/Screen.h"
+#include "host/DragPath.h"
 #include "host/HostDriver.h"
 
 namespace host {
@@ -65,16 +66,16 @@ int ScriptPlayer::play(const std::vector<ScriptCommand>& commands) {
                 if (frames(1)) director.touchEnded(kTouchId, toScreen(c.numbers[0], c.numbers[1]));
                 break;
             case ScriptCommand::Drag: {
-                const double x0 = c.numbers[0], y0 = c.numbers[1], x1 = c.numbers[2], y1 = c.numbers[3];
-                const int n = std::max(1, framesFor(c.numbers[4]));
-                director.touchBegan(kTouchId, toScreen(x0, y0));
+                const DragPath path(std::vector<double>(c.numbers.begin(), c.numbers.end() - 1));
+                const int n = std::max(1, framesFor(c.numbers.back()));
+                director.touchBegan(kTouchId, toScreen(path.start().x, path.start().y));
                 bool alive = true;
                 for (int i = 1; i <= n && alive; ++i) {
                     alive = frames(1);
-                    const double t = static_cast<double>(i) / n;
-                    if (alive) director.touchMoved(kTouchId, toScreen(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t));
+                    const DragPath::Point p = path.at(static_cast<double>(i) / n);
+                    if (alive) director.touchMoved(kTouchId, toScreen(p.x, p.y));
                 }
-                if (alive && frames(1)) director.touchEnded(kTouchId, toScreen(x1, y1));
+                if (alive && frames(1)) director.touchEnded(kTouchId, toScreen(path.end().x, path.end().y));
                 break;
             }
             case ScriptCommand::Back:

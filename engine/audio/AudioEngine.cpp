@@ -32,6 +32,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioEngine::record(std::string line) {
     if (callLog_.size() >= kMaxCallLog) callLog_.erase(callLog_.begin(), callLog_.begin() + kMaxCallLog / 4);
+    if (observer_) observer_(line);
     callLog_.push_back(std::move(line));
 }
 
@@ -247,6 +248,7 @@ void AudioEngine::reset() {
     loaded_.clear();
     reportedMissing_.clear();
     callLog_.clear();
+    observer_ = nullptr;
     lastId_ = 0;
 }
 

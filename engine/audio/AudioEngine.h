@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -79,8 +80,12 @@ public:
     // oldest lines go once kMaxCallLog is reached.
     const std::vector<std::string>& getCallLog() const { return callLog_; }
     void clearCallLog() { callLog_.clear(); }
+    // Hears each line of the call log as it is written (a host's record of
+    // what was played); none by default.
+    using CallObserver = std::function<void(const std::string&)>;
+    void setCallObserver(CallObserver observer) { observer_ = std::move(observer); }
 
-    // Silence, default volumes, no backend, empty log.
+    // Silence, default volumes, no backend, empty log, no observer.
     void reset();
 
 private:
@@ -103,6 +108,7 @@ private:
     std::set<std::string> loaded_;
     std::set<std::string> reportedMissing_;
     std::vector<std::string> callLog_;
+    CallObserver observer_;
     unsigned lastId_ = 0;
 };
 

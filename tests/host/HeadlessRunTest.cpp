@@ -104,6 +104,34 @@ TEST_F(HeadlessRun, OnOppoNoInterstitialFollowsTheTimeAway) {
     EXPECT_NE(messages.find("oppo not 90s"), std::string::npos) << messages;
 }
 
+TEST_F(HeadlessRun, TheEventsNameEachLayerShownAndWhatWasPlayedWithTheirTimes) {
+    // Play, the hub, the hair cut's station and home again.
+    ASSERT_EQ(run("wait 5.5\ntap 404 636\nwait 4\ntap 279 236\nwait 1.2\ntap 60 1079\nwait 1\n",
+                  "--size 192x288 --events " + (dir / "events/events.txt").string()),
+              0)
+        << messages;
+    std::vector<std::string> layers;
+    std::vector<std::string> audio;
+    double last = 0;
+    for (const std::string& line : lines(readFile(dir / "events/events.txt"))) {
+        std::istringstream in(line);
+        double time = -1;
+        std::string kind, rest;
+        in >> time >> kind;
+        std::getline(in, rest);
+        EXPECT_GE(time, last) << line;
+        last = time;
+        if (kind == "layer") layers.push_back(rest.substr(1));
+        else if (kind == "audio") audio.push_back(rest.substr(1));
+        else ADD_FAILURE() << line;
+    }
+    EXPECT_EQ(layers, (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairCut", "MainScene"}));
+    EXPECT_NE(std::find(audio.begin(), audio.end(), "playBackgroundMusic sound/bg_hair.mp3 loop"), audio.end());
+    EXPECT_NE(std::find(audio.begin(), audio.end(), "stopAllEffects"), audio.end());
+    EXPECT_LT(last, 12.0);
+    EXPECT_GT(last, 10.0);
+}
+
 TEST_F(HeadlessRun, ABadScriptIsRefusedBeforeTheGameStarts) {
     EXPECT_EQ(run("wait 1\nhop 2\n"), 2);
     EXPECT_NE(messages.find("line 2: unknown command hop"), std::string::npos) << messages;

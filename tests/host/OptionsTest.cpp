@@ -13,7 +13,7 @@ TEST(HostOptions, EverySettingFromTheCommandLine) {
     std::string error;
     ASSERT_TRUE(host::parseHostOptions({"--size", "1080x1920", "--channel", "OPPO", "--language", "zh_CN", "--dpi",
                                         "480", "--writable", "/w", "--content", "/c", "--seed", "42", "--record",
-                                        "r.txt", "--script", "s.txt", "--output", "out", "--headless", "--answer",
+                                        "r.txt", "--events", "e.txt", "--script", "s.txt", "--output", "out", "--headless", "--answer",
                                         "33=Pixel", "--reply", "16=", "--answer", "64=Y"},
                                        o, error))
         << error;
@@ -26,6 +26,7 @@ TEST(HostOptions, EverySettingFromTheCommandLine) {
     EXPECT_EQ(o.contentPath, "/c");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.recordPath, "r.txt");
+    EXPECT_EQ(o.eventsPath, "e.txt");
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.outputPath, "out");
     EXPECT_TRUE(o.headless);

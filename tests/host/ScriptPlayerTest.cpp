@@ -115,6 +115,32 @@ TEST_F(Player, TapsAndDragsArriveAtTheirDesignPointsOverTheirTime) {
     EXPECT_EQ(fake.frames, 6);
 }
 
+TEST_F(Player, ADragThroughSeveralPointsMovesAtAnEvenSpeedAlongThem) {
+    struct Case {
+        const char* name;
+        ScriptCommand drag;
+        std::vector<std::string> moves;
+    } cases[] = {
+        // 300 units: 100 along the first leg, 200 up the second.
+        {"two legs", {ScriptCommand::Drag, {100, 300, 200, 300, 200, 500, 0.05}, "", 1},
+         {"began 100,300 at 0", "moved 200,300 at 1", "moved 200,400 at 2", "moved 200,500 at 3", "ended 200,500 at 4"}},
+        {"there and back", {ScriptCommand::Drag, {100, 300, 300, 300, 100, 300, 0.0667}, "", 1},
+         {"began 100,300 at 0", "moved 200,300 at 1", "moved 300,300 at 2", "moved 200,300 at 3",
+          "moved 100,300 at 4", "ended 100,300 at 5"}},
+        {"a repeated point", {ScriptCommand::Drag, {100, 300, 100, 300, 400, 300, 0.05}, "", 1},
+         {"began 100,300 at 0", "moved 200,300 at 1", "moved 300,300 at 2", "moved 400,300 at 3", "ended 400,300 at 4"}},
+        {"all in one place", {ScriptCommand::Drag, {100, 300, 100, 300, 100, 300, 0.0333}, "", 1},
+         {"began 100,300 at 0", "moved 100,300 at 1", "moved 100,300 at 2", "ended 100,300 at 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        touches.clear();
+        fake.frames = 0;
+        play({c.drag});
+        EXPECT_EQ(touches, c.moves);
+    }
+}
+
 TEST_F(Player, APauseIsTheBackgroundForTheTimeAwayThenTheForeground) {
     play({{ScriptCommand::Wait, {0.1}, "", 1}, {ScriptCommand::Pause, {100}, "", 2}});
     EXPECT_EQ(fake.journal, (std::vector<std::string>{"background at 6", "away 100", "foreground"}));

@@ -14,6 +14,7 @@ TEST(Script, EveryCommandWithItsArguments) {
         "wait 3.5\n"
         "  tap 384 576   # the play button\n"
         "drag 100 200 -30.5 1e3 0.25\n"
+        "drag 1 2 3 4 5 6 7 8 1.5\n"
         "back\n"
         "pause 90\n"
         "screenshot shots/title.png\n"
@@ -24,11 +25,12 @@ TEST(Script, EveryCommandWithItsArguments) {
         {ScriptCommand::Wait, {3.5}, "", 3},
         {ScriptCommand::Tap, {384, 576}, "", 4},
         {ScriptCommand::Drag, {100, 200, -30.5, 1000, 0.25}, "", 5},
-        {ScriptCommand::Back, {}, "", 6},
-        {ScriptCommand::Pause, {90}, "", 7},
-        {ScriptCommand::Screenshot, {}, "shots/title.png", 8},
-        {ScriptCommand::Quit, {}, "", 9},
-        {ScriptCommand::Wait, {0}, "", 10},
+        {ScriptCommand::Drag, {1, 2, 3, 4, 5, 6, 7, 8, 1.5}, "", 6},
+        {ScriptCommand::Back, {}, "", 7},
+        {ScriptCommand::Pause, {90}, "", 8},
+        {ScriptCommand::Screenshot, {}, "shots/title.png", 9},
+        {ScriptCommand::Quit, {}, "", 10},
+        {ScriptCommand::Wait, {0}, "", 11},
     };
     EXPECT_EQ(s.commands, expected);
 }
@@ -43,7 +45,11 @@ TEST(Script, BadLinesAreReportedWithTheirNumbersAndLeftOut) {
         {"wait", "wait takes 1 argument"},
         {"wait 1 2", "wait takes 1 argument"},
         {"tap 1", "tap takes 2 arguments"},
-        {"drag 1 2 3 4", "drag takes 5 arguments"},
+        {"drag 1 2 3 4", "drag takes points in pairs, at least two, and a time"},
+        {"drag 1 2 0.5", "drag takes points in pairs, at least two, and a time"},
+        {"drag 1 2 3 4 5 6", "drag takes points in pairs, at least two, and a time"},
+        {"drag 1 2 3 4 5 x 1", "not a number: x"},
+        {"drag 0 0 1 1 2 2 -1", "a negative time: -1"},
         {"back now", "back takes 0 arguments"},
         {"screenshot", "screenshot takes 1 argument"},
         {"screenshot a b.png", "screenshot takes 1 argument"},

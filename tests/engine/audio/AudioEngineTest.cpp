@@ -270,6 +270,18 @@ TEST_F(AudioEngineTest, CallLogTellsWhatTheGameAsked) {
     EXPECT_TRUE(audio().getCallLog().empty());
 }
 
+TEST_F(AudioEngineTest, AnObserverHearsEveryLogLineUntilTheReset) {
+    std::vector<std::string> heard;
+    audio().setCallObserver([&heard](const std::string& line) { heard.push_back(line); });
+    for (std::size_t i = 0; i < AudioEngine::kMaxCallLog + 10; ++i) audio().stopEffect(kNone);
+    audio().stopAllEffects();
+    EXPECT_EQ(heard.size(), AudioEngine::kMaxCallLog + 11);
+    EXPECT_EQ(heard.back(), "stopAllEffects");
+    audio().reset();
+    audio().stopAllEffects();
+    EXPECT_EQ(heard.size(), AudioEngine::kMaxCallLog + 11);
+}
+
 TEST_F(AudioEngineTest, CallLogStaysBounded) {
     for (std::size_t i = 0; i < AudioEngine::kMaxCallLog * 2; ++i) audio().stopEffect(kNone);
     audio().pauseAllEffects();
