@@ -293,8 +293,9 @@ protected:
     // The brush's blend when erasing: clears where the brush is opaque.
     static constexpr eng::BlendFunc kEraseBlend = {eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA};
 
-    // The texture's area in world space: its pixel size centred on its
-    // position, taken through its parent.
+    // The texture's area in world space: the rectangle its picture covers
+    // in its parent, taken through the parent. Stamps are placed in its
+    // pixels, so a texture drawn scaled is stamped as if it were not.
     static eng::Rect textureArea(const eng::RenderTexture* texture);
 
     // ---- The completion poll -------------------------------------------

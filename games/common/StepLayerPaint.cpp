@@ -114,10 +114,9 @@ void StepLayer::warnIfBrushHasNoSize(const StampLoop::Result& result) {
 
 eng::Rect StepLayer::textureArea(const eng::RenderTexture* texture) {
     if (!texture) return {};
-    const eng::Size size(static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
-    const eng::Vec2 corner = texture->getPosition() - eng::Vec2(size.width / 2.f, size.height / 2.f);
+    const eng::Rect inParent = texture->textureRectInParent();
     const eng::Node* parent = texture->getParent();
-    return eng::Rect(parent ? parent->convertToWorldSpace(corner) : corner, size);
+    return parent ? parent->nodeToWorldTransform().apply(inParent) : inParent;
 }
 
 // ---- The completion poll --------------------------------------------------------
