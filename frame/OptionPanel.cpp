@@ -148,13 +148,24 @@ void OptionPanel::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     if (cell->getIdx() >= 0) tapItem(cell->getIdx());
 }
 
+bool OptionPanel::isOnPressedCell(const eng::Vec2& location) const {
+    if (!pressedCell) return false;
+    const eng::Vec2 p = pressedCell->convertToNodeSpace(location);
+    return p.x >= 0.f && p.y >= 0.f && p.x < cellSize.width && p.y < cellSize.height;
+}
+
 bool OptionPanel::touchBegan(eng::Touch* touch) {
-    if (!dragTool || dragTool->dragState != kDragStateArmed) return false;
+    // One finger at a time: a second one must neither steal the tool nor be
+    // kept from the step.
+    if (touchId_ >= 0 || !dragTool || dragTool->dragState != kDragStateArmed) return false;
+    if (!isOnPressedCell(touch->getLocation())) return false;
+    touchId_ = touch->getId();
     touchBeganPoint = touch->getLocation();
     return true;
 }
 
 void OptionPanel::touchMoved(eng::Touch* touch) {
+    if (touch->getId() != touchId_) return;
     if (!dragTool || touch->getDelta() == eng::Vec2()) return;
     if (dragTool->dragState == kDragStateArmed) {
         const eng::Vec2 d = touch->getLocation() - touchBeganPoint;
@@ -198,7 +209,14 @@ void OptionPanel::touchEnded(eng::Touch* touch) { endTouch(touch); }
 
 void OptionPanel::touchCancelled(eng::Touch* touch) { endTouch(touch); }
 
+void OptionPanel::unregisterFromTouchDispatcher() {
+    eng::Layer::unregisterFromTouchDispatcher();
+    touchId_ = -1;
+}
+
 void OptionPanel::endTouch(eng::Touch* touch) {
+    if (touch->getId() != touchId_) return;
+    touchId_ = -1;
     if (!dragTool) return;
     eng::RefGuard keep(this);
     if (dragTool->dragState == kDragStateDragging) {

@@ -22,7 +22,8 @@ class DragSprite;
 //
 // A touch reaches the list first (priority 0, not swallowed), then the panel
 // (priority 1, swallowed when claimed), then the host (priority 2). The
-// panel claims a touch only while a press on a cell has armed the tool.
+// panel claims a touch only when it begins on the cell whose press armed the
+// tool, and follows that one finger to its end; any other goes to the host.
 class OptionPanel : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
 public:
     static constexpr int kTouchPriority = 1;
@@ -57,6 +58,8 @@ public:
     void touchMoved(eng::Touch* touch) override;
     void touchEnded(eng::Touch* touch) override;
     void touchCancelled(eng::Touch* touch) override;
+    // The followed finger's end never comes once the panel has left.
+    void unregisterFromTouchDispatcher() override;
 
 protected:
     ~OptionPanel() override;
@@ -86,6 +89,9 @@ protected:
     eng::Vec2 touchBeganPoint;
 
 private:
+    bool isOnPressedCell(const eng::Vec2& location) const;
     void startDrag(const eng::Vec2& location);
     void endTouch(eng::Touch* touch);
+
+    int touchId_ = -1;  // the finger the panel follows, or -1
 };

@@ -25,6 +25,10 @@ public:
         log.push_back("draged");
         if (onDraged) onDraged();
     }
+    // Kept apart from the log, which holds the begins and the reports.
+    void touchMoved(Touch*) override { ++moves; }
+    void touchEnded(Touch*) override { ++ends; }
+    int moves = 0, ends = 0;
     std::function<void()> onDraging, onDraged;
 
     int count(const std::string& prefix) const {
@@ -409,4 +413,48 @@ TEST_F(ColorsOptionTest, AHostThatRemovesThePanelInsideAReportHearsNothingMore) 
     EXPECT_EQ(host->count("draged"), 0);
     EXPECT_TRUE(log.contains("ColorsDragSprite release"));
     EXPECT_EQ(host->getChildrenCount(), 0u);
+}
+
+TEST_F(ColorsOptionTest, ASecondFingerGoesToTheStepAndNeverTakesTheBrush) {
+    paint::Finger first, second;
+    second.id = 2;
+    const Vec2 farFromTheList(150, 300);
+
+    // The pressing finger drags, whatever the other one does meanwhile.
+    open();
+    first.down(cellCentre(1));
+    ASSERT_EQ(brush->dragState, kDragStateArmed);
+    second.down(farFromTheList);
+    EXPECT_EQ(host->count("host touch"), 1);
+    first.moveBy(Vec2(-30, 0));
+    EXPECT_EQ(brush->dragState, kDragStateDragging);
+    EXPECT_EQ(brush->getPosition(), first.at);
+    second.moveBy(Vec2(-30, 0));
+    second.up();
+    EXPECT_EQ(brush->getPosition(), first.at);
+    EXPECT_EQ(brush->dragState, kDragStateDragging);
+    EXPECT_EQ(host->count("draging"), 0);
+    first.up();
+    EXPECT_EQ(host->count("draging"), 1);
+    EXPECT_EQ(host->count("draged"), 1);
+    EXPECT_EQ(host->moves, 1);
+    EXPECT_EQ(host->ends, 1);
+
+    // The other finger moving left is the step's, and a small shift of the
+    // pressing one paints no streak from one finger to the other.
+    open();
+    first.down(cellCentre(2));
+    second.down(farFromTheList);
+    second.moveBy(Vec2(-30, 0));
+    EXPECT_EQ(brush->dragState, kDragStateArmed);
+    EXPECT_EQ(brush->getPosition(), kRest);
+    first.moveBy(Vec2(-3, 0));
+    EXPECT_EQ(brush->dragState, kDragStateArmed);
+    EXPECT_EQ(brush->getPosition(), kRest);
+    second.up();
+    first.up();
+    EXPECT_EQ(host->count("draging"), 0);
+    EXPECT_EQ(host->moves, 1);
+    EXPECT_EQ(brush->dragState, kDragStateIdle);
+    EXPECT_EQ(brush->getTipSprite()->getCurrentDesignatingColor(), Color3B(0, 0, 255));  // a tap on cell 2
 }
