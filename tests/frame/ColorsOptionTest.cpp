@@ -458,3 +458,41 @@ TEST_F(ColorsOptionTest, ASecondFingerGoesToTheStepAndNeverTakesTheBrush) {
     EXPECT_EQ(brush->dragState, kDragStateIdle);
     EXPECT_EQ(brush->getTipSprite()->getCurrentDesignatingColor(), Color3B(0, 0, 255));  // a tap on cell 2
 }
+
+TEST_F(ColorsOptionTest, SlidesAlongTheVisibleEdgeAndMeasuresTheDragOnTheScreenOfAnyFrame) {
+    // At 160 dpi the threshold is 7 screen pixels: 7 / scale design points.
+    struct Case {
+        Size frame;
+        float visibleLeft;  // the no-border crop on each side
+        float below, above;  // moves on either side of the threshold
+    } cases[] = {
+        {{1112, 1728}, (768 - 1112 / 1.5f) / 2, 4.5f, 4.8f},  // scale 1.5, cropped left and right
+        {{1536, 1728}, 0, 3.4f, 3.6f},                        // scale 2, cropped top and bottom (origin y 144)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(point(Vec2(c.frame.width, c.frame.height)));
+        Director::getInstance().getView().setFrameSize(c.frame);
+        const float visibleRight = 768 - c.visibleLeft;
+        const float midY = 576;  // the visible centre is the design centre
+        open();
+        EXPECT_NEAR(panel->getHiddenPosition().x, visibleRight + 82, 1e-3);
+        EXPECT_NEAR(panel->getShownPosition().x, visibleRight - 82, 1e-3);
+        EXPECT_NEAR(panel->getHiddenPosition().y, midY, 1e-3);
+        EXPECT_NEAR(panel->getBackground()->getPosition().x, visibleRight - 82, 1e-3);
+        EXPECT_NEAR(panel->getBackground()->getPosition().y, midY, 1e-3);
+
+        finger.down(cellCentre(1));
+        finger.moveBy(Vec2(-c.below, 0));
+        EXPECT_EQ(brush->dragState, kDragStateArmed);
+        finger.up();
+        finger.down(cellCentre(1));
+        finger.moveBy(Vec2(-c.above, 0));
+        EXPECT_EQ(brush->dragState, kDragStateDragging);
+        finger.up();
+
+        panel->setCurVisible(false);
+        runFor(0.3);
+        EXPECT_NEAR(panel->getBackground()->getPosition().x, visibleRight + 82, 1e-3);
+        EXPECT_NEAR(panel->getBackground()->getPosition().y, midY, 1e-3);
+    }
+}
