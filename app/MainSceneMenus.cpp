@@ -110,6 +110,9 @@ void MainScene::setControlsVisible(bool visible) {
 }
 
 void MainScene::callBackForCamera() {
+    // The flash may end on a hub already fading out: a pop-up there would
+    // turn its back key on again and bring the banner over the next scene.
+    if (isGoingToGame || isGoingHome) return;
     setControlsVisible(false);
     const eng::Director& d = eng::Director::getInstance();
     const eng::Vec2 o = d.getVisibleOrigin();

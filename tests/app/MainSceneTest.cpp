@@ -691,3 +691,36 @@ TEST_F(Hub, AStationThatGivesNoSceneLeavesTheHubTakingTouches) {
 }
 
 }  // namespace
+
+TEST_F(Hub, ACameraFlashThatEndsOnALeavingHubOpensNoShareMenu) {
+    // Camera, then the hub is left within the flash, then back again within
+    // the fade: no pop-up over the hub, no second interstitial, no banner
+    // over the scene that comes.
+    struct Case {
+        const char* what;
+        void (*leave)(MainScene*);
+    } cases[] = {
+        {"back key", [](MainScene*) { eng::Director::getInstance().backKeyPressed(); }},
+        {"home button", [](MainScene* hub) { hub->getMainMenu()->gotoHome(); }},
+        {"a station", [](MainScene* hub) { hub->gotoNextScene(station(hub, 9)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainScene* hub = startSettled();
+        hub->retain();
+        hub->getMainMenu()->gotoCamera();
+        seconds(0.2);
+        host::JavaPeer::clearRecord();
+        c.leave(hub);
+        EXPECT_TRUE(hub->isGoingHomeNow() || hub->isGoingToGameNow());
+        const std::size_t interstitials = sent(31).size();
+        seconds(0.35);  // the flash is over, the fade goes on
+        for (eng::Node* child : hub->getChildren()) EXPECT_EQ(dynamic_cast<ShareMenu*>(child), nullptr);
+        EXPECT_TRUE(hub->getMainMenu()->isVisible());
+        eng::Director::getInstance().backKeyPressed();
+        seconds(1.0);
+        EXPECT_EQ(sent(31).size(), interstitials);
+        EXPECT_FALSE(JNICommon::isBannerShown());
+        hub->release();
+    }
+}
