@@ -182,7 +182,9 @@ void PhotoAlbumGame::restoreWaitZorder(eng::Node* node) {
 void PhotoAlbumGame::nonePhotoSpriteInActionRunning() { photoSpriteInAction = false; }
 
 void PhotoAlbumGame::enableAdmobAndCleanUpTexture(float) {
-    if (!isLeaving) setBackKeyEnabled(true);
+    // Left within its first moments: no greeting over the hub.
+    if (isLeaving) return;
+    setBackKeyEnabled(true);
     eng::TextureCache::getInstance().removeUnusedTextures();
     NQAudio::sound.play(hasWaitPhoto ? "Photo:photo_001" : "Photo:photo_002");
 }

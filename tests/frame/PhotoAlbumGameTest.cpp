@@ -432,3 +432,22 @@ TEST_F(PhotoAlbumGameTest, TheBackKeyWaitsForSettlingAndHomeIsTakenOnce) {
 }
 
 }  // namespace
+
+TEST_F(PhotoAlbumGameTest, HomeWithinTheFirstSixTenthsSilencesTheGreeting) {
+    struct Case {
+        const char* greeting;
+        Slots waits;
+    } cases[] = {{"photo_002", {}}, {"photo_001", {{1, 3}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.greeting);
+        album(c.waits, {});
+        PhotoAlbumGame* layer = open();
+        eng::RefGuard keep(layer);
+        runFor(0.3);
+        layer->gobackMain();
+        runFor(0.4);  // past the greeting's time, the fade still running
+        EXPECT_EQ(plays(c.greeting), 0);
+        EXPECT_FALSE(layer->isBackKeyEnabled());
+        runFor(0.5);
+    }
+}
