@@ -21,17 +21,9 @@ int MiniGameController::s_curMiniGameIdx = 0;
 
 namespace {
 
-// Allocates the layer and runs its initialisation; autoreleased, or null
-// (and freed) when that fails.
 template <class T>
 eng::Layer* build() {
-    T* layer = new T();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return MiniGameController::initNewLayer(new T());
 }
 
 using Builder = eng::Layer* (*)();
@@ -42,6 +34,17 @@ constexpr Builder kBuilders[MiniGameController::kMiniGameCount] = {
 };
 
 }  // namespace
+
+eng::Layer* MiniGameController::initNewLayer(eng::Layer* layer) {
+    if (!layer) return nullptr;
+    if (!layer->init()) {
+        layer->cleanup();
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
 
 eng::Scene* MiniGameController::sceneWithMiniGameIdx(int index) {
     if (index < 0 || index >= kMiniGameCount) {

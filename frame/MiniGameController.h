@@ -1,6 +1,7 @@
 #pragma once
 
 namespace eng {
+class Layer;
 class Scene;
 }
 
@@ -26,6 +27,12 @@ public:
     // hides the banner and asks for an interstitial. completed says that the
     // mini-game last entered was finished.
     static void gobackMainScene(bool completed);
+
+    // Runs the initialisation of a layer just allocated (holding its one
+    // reference) and hands it to the autorelease pool; null when that fails.
+    // A failed layer is cleaned up and released, never deleted: actions it
+    // started in its initialisation still hold it until they are stopped.
+    static eng::Layer* initNewLayer(eng::Layer* layer);
 
     // The index last entered; 0 before the first.
     static int getCurMiniGameIdx() { return s_curMiniGameIdx; }

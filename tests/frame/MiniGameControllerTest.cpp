@@ -3,6 +3,9 @@
 
 #include "MiniGameFixture.h"
 #include "app/MenuItemSpritePem.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/menu/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/MiniGameBase.h"
@@ -114,6 +117,33 @@ TEST_F(MiniGameControllerTest, AnIndexOutsideTheTableGivesNoSceneAndLeavesTheHub
     EXPECT_EQ(MiniGameController::getCurMiniGameIdx(), 4);
     EXPECT_TRUE(JNICommon::isBannerShown());
     EXPECT_EQ(interstitials(), before);
+    EXPECT_EQ(running(), hub);
+}
+
+// A first step whose opening starts an action with a call back to itself,
+// then finds its content missing.
+class FailingFirstStep : public MiniGameBase {
+public:
+    ~FailingFirstStep() override { ++destroyed; }
+    bool init() override {
+        if (!initWithIsFirstStep(true)) return false;
+        runAction(eng::Sequence::create(eng::DelayTime::create(0.1f),
+                                        eng::CallFunc::create(this, &FailingFirstStep::opened)));
+        return false;
+    }
+    void opened() { ++calls; }
+    static int destroyed, calls;
+};
+int FailingFirstStep::destroyed = 0;
+int FailingFirstStep::calls = 0;
+
+TEST_F(MiniGameControllerTest, AFirstStepThatFailsAfterStartingAnActionIsReleasedNotDeleted) {
+    FailingFirstStep::destroyed = FailingFirstStep::calls = 0;
+    EXPECT_EQ(MiniGameController::initNewLayer(new FailingFirstStep()), nullptr);
+    // Its action and timers went with it; nothing is left to run on it.
+    runFor(1.0);
+    EXPECT_EQ(FailingFirstStep::destroyed, 1);
+    EXPECT_EQ(FailingFirstStep::calls, 0);
     EXPECT_EQ(running(), hub);
 }
 
