@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -91,10 +93,17 @@ eng::Dictionary* sanitized(eng::Dictionary* read) {
     return clean;
 }
 
+// Anything of that name, a folder too; an index that cannot be read is
+// still there to be kept.
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 // Moves an unreadable index out of the way under a name not yet taken.
 void setAside(const std::string& path) {
     std::string aside = path + ".damaged";
-    for (int i = 2; eng::FileUtils::getInstance().isFileExist(aside); ++i) aside = path + ".damaged-" + std::to_string(i);
+    for (int i = 2; exists(aside); ++i) aside = path + ".damaged-" + std::to_string(i);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
         eng::engineLog("PhotosLocationHander: unreadable index kept as %s, the album starts empty", aside.c_str());
     } else {
@@ -119,7 +128,7 @@ eng::Dictionary* PhotosLocationHander::sharePhotosLocationDic() {
     if (s_photosLocationDic) return s_photosLocationDic;
     const std::string path = getPhotosLocationFilePath();
     eng::Dictionary* dict = nullptr;
-    if (eng::FileUtils::getInstance().isFileExist(path)) {
+    if (exists(path)) {
         if (eng::Dictionary* read = eng::PropertyList::readDictionary(path)) dict = sanitized(read);
         else setAside(path);
     }

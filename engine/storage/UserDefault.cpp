@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <pugixml.hpp>
 
@@ -38,13 +39,37 @@ std::string asideName(const std::string& path) {
     return base + ".last";
 }
 
+// Null when the file cannot be opened or a read fails (a folder of that
+// name among them), which a stream would hand back as an empty file.
 std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string data;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+// Moves a file the store cannot use out of the way, so that no flush
+// writes over what it may still hold.
+void setAside(const std::string& path, const std::string& why) {
+    const std::string aside = asideName(path);
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        engineLog("UserDefault: %s %s; kept as %s, starting empty", path.c_str(), why.c_str(), aside.c_str());
+    } else {
+        engineLog("UserDefault: %s %s and cannot be moved to %s; starting empty", path.c_str(), why.c_str(),
+                  aside.c_str());
+    }
 }
 
 // True when an earlier load already kept these very bytes aside, so that
@@ -122,7 +147,7 @@ void UserDefault::load() {
     if (!pathExists(filePath_)) return;
     std::optional<std::string> data = readWhole(filePath_);
     if (!data) {
-        engineLog("UserDefault: cannot read %s; starting empty", filePath_.c_str());
+        setAside(filePath_, "cannot be read");
         return;
     }
 
@@ -136,14 +161,7 @@ void UserDefault::load() {
         problem = "not a key-value store file";
     }
     if (problem) {
-        std::string aside = asideName(filePath_);
-        if (std::rename(filePath_.c_str(), aside.c_str()) == 0) {
-            engineLog("UserDefault: %s is damaged (%s); kept as %s, starting empty", filePath_.c_str(), problem,
-                      aside.c_str());
-        } else {
-            engineLog("UserDefault: %s is damaged (%s) and cannot be moved to %s; starting empty",
-                      filePath_.c_str(), problem, aside.c_str());
-        }
+        setAside(filePath_, std::string("is damaged (") + problem + ")");
         return;
     }
 

@@ -10,8 +10,8 @@ namespace eng {
 // is gone after a restart. A flush replaces the file through a temporary file
 // and a rename, so a crash mid-flush leaves the previous file whole.
 //
-// A damaged or foreign file is logged and renamed aside (never overwritten),
-// and the store starts empty. Single entries that cannot be read are
+// A damaged or foreign file, or one that exists and cannot be read, is
+// logged and renamed aside (never overwritten), and the store starts empty. Single entries that cannot be read are
 // skipped, and a copy of the file is kept aside for them.
 class UserDefault {
 public:

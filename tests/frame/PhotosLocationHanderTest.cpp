@@ -192,6 +192,33 @@ TEST_F(PhotosLocationHanderTest, AnUnreadableIndexIsNeverOverwrittenNorIsAnEarli
     EXPECT_TRUE(folder->logged("unreadable index"));
 }
 
+TEST_F(PhotosLocationHanderTest, AnIndexThatExistsButCannotBeReadIsSetAsideNotOverwritten) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        bool (*isIt)(const fs::path&);
+    } cases[] = {
+        {"a folder of its name", [](const std::string& p) { return fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+        {"a file that refuses reading", [](const std::string& p) { return testsupport::makeUnreadableFile(p); },
+         [](const fs::path& p) { return fs::is_socket(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hander::reset();
+        fs::remove_all(indexPath());
+        fs::remove_all(indexPath() + ".damaged");
+        ASSERT_TRUE(c.make(indexPath()));
+        EXPECT_EQ(waits(), none());
+        EXPECT_TRUE(logged("unreadable index kept as"));
+        save();
+        EXPECT_TRUE(c.isIt(indexPath() + ".damaged")) << "kept as it was";
+        ASSERT_TRUE(onDisk().has_value());
+        EXPECT_EQ(onDisk()->at("photo_wait_1"), "1");
+    }
+}
+
 TEST_F(PhotosLocationHanderTest, SlotsNameTheirPhotoOnlyWhenItsFileExists) {
     std::ofstream(indexPath()) << plist({{"photo_wait_1", "2"}, {"photo_frame_3", "9"}, {"photo_frame_1", "0"}});
     std::ofstream(Hander::getPhotoNameWithAbleIdx(2)) << "x";

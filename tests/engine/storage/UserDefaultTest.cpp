@@ -309,3 +309,34 @@ TEST_F(UserDefaultTest, StoreFollowsTheWritableFolderAtLoad) {
 }
 
 }  // namespace
+
+TEST_F(UserDefaultTest, AFileThatExistsButCannotBeReadIsSetAsideNotOverwritten) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        bool (*isIt)(const fs::path&);
+    } cases[] = {
+        {"a folder of its name", [](const fs::path& p) { return fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+        {"a file that refuses reading", [](const fs::path& p) { return testsupport::makeUnreadableFile(p); },
+         [](const fs::path& p) { return fs::is_socket(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& p : asideFiles()) fs::remove_all(p);
+        fs::remove_all(file());
+        ASSERT_TRUE(c.make(file()));
+        logs_.lines.clear();
+        restart();
+        EXPECT_EQ(store().getIntegerForKey("hearts", -1), -1);
+        EXPECT_TRUE(logs_.contains("cannot be read"));
+        store().setIntegerForKey("hearts", 3);
+        ASSERT_TRUE(store().flush());
+
+        const std::vector<fs::path> aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(c.isIt(aside[0])) << "kept as it was";
+        restart();
+        EXPECT_EQ(store().getIntegerForKey("hearts", -1), 3);
+    }
+}
