@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kChannelQuery = 126;
 constexpr int kExitConfirmation = 16;
+// Below the writable folder.
+constexpr const char* kShotFolder = "cache/";
+constexpr const char* kShotFile = "shot.png";
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -93,13 +96,20 @@ bool GameHost::start(bool gameClock, std::string& error) {
 
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setResourceRoot(options_.contentPath);
-    files.setWritablePath(options_.writablePath);
+    // As on a device, where the writable folder is always a full path: the
+    // game hands paths below it to the Java side, which takes no others.
+    std::error_code ec;
+    files.setWritablePath(std::filesystem::absolute(options_.writablePath, ec).string());
     eng::Device::setDPI(options_.dpi);
     eng::Device::setCurrentLanguage(eng::Device::languageFromLocale(options_.language));
     eng::Random::srand(options_.seed);
     eng::Random::seedArc4(options_.seed);
 
     JavaPeer::reset();
+    // A real activity names a file in its cache folder for the pictures it shares.
+    const std::string cache = files.getWritablePath() + kShotFolder;
+    std::filesystem::create_directories(cache, ec);
+    JavaPeer::setShotTempPath((cache + kShotFile).c_str());
     if (!options_.channel.empty()) JavaPeer::setAnswer(kChannelQuery, options_.channel);
     for (const auto& [action, text] : options_.answers) JavaPeer::setAnswer(action, text);
     // The player says yes to leaving.

@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/image/Image.h"
-#include "support/TempDir.h"
+#include "EndToEndFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -113,64 +107,16 @@ constexpr const char* kStore =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<keyValueStore version=\"1\">\n"
     "  <int key=\"heartData_hasNums_qmtr\">10</int>\n</keyValueStore>\n";
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public EndToEndRun {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "salon-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        fs::create_directories(dir / "writable");
+        EndToEndRun::SetUp();
         std::ofstream(dir / "writable/UserDefault.xml") << kStore;
-        std::ofstream(dir / "script.txt") << kScript;
     }
-    void TearDown() override {
-        eng::AutoreleasePool::current().drain();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int run() {
-        const std::string command = std::string(SALON_HOST_PROGRAM) + " --headless --size 192x288 --script " +
-                                    (dir / "script.txt").string() + " --output " + (dir / "shots").string() +
-                                    " --record " + (dir / "record.txt").string() + " --writable " +
-                                    (dir / "writable").string() + " 2> " + (dir / "messages.txt").string();
-        const int status = std::system(command.c_str());
-        messages = readFile(dir / "messages.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // The requests of these actions, in order, by their numbers.
-    std::vector<int> actions(const std::set<int>& wanted) const {
-        std::vector<int> out;
-        std::istringstream in(readFile(dir / "record.txt"));
-        for (std::string kind, line; in >> kind && std::getline(in, line);) {
-            const int action = std::atoi(line.c_str());
-            if (kind == "void" && wanted.count(action)) out.push_back(action);
-        }
-        return out;
-    }
-
-    fs::path dir;
-    std::string messages;
 };
 
-// Sampled colours of a screenshot; one colour means a blank screen.
-std::set<std::uint32_t> colours(const fs::path& path) {
-    std::set<std::uint32_t> out;
-    eng::Image* shot = eng::Image::createWithFile(path.string());
-    if (!shot) return out;
-    for (int y = 0; y < shot->getHeight(); y += 5) {
-        const std::uint8_t* row = shot->rowAt(y);
-        for (int x = 0; x < shot->getWidth(); x += 5) {
-            const std::uint8_t* p = row + x * 4;
-            out.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
-        }
-    }
-    return out;
-}
-
 TEST_F(EndToEnd, FromTheLogoThroughEveryStationAndTheShopToTheExitConfirmation) {
-    ASSERT_EQ(run(), 0) << messages;
+    ASSERT_EQ(run(kScript), 0) << messages;
     // The exit confirmation's answer ended the game before the last screenshot.
     EXPECT_NE(messages.find("the game ended after"), std::string::npos) << messages;
     EXPECT_FALSE(fs::exists(dir / "shots/never.png"));
