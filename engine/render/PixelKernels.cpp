@@ -1,9 +1,14 @@
+// The reference kernels (plain scalar code, the definition the other sets
+// are held to), the choice of set and the kernels by name.
 #include "engine/render/PixelKernels.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
+
+#include "engine/render/KernelSets.h"
+#include "engine/render/TexelMath.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,7 +66,7 @@ void blendKernel(std::uint8_t* dst, const std::uint8_t* src, int n) {
     }
 }
 
-using Kernel = void (*)(std::uint8_t*, const std::uint8_t*, int);
+using Kernel = BlendKernel;
 
 template <int S, std::size_t... D>
 constexpr std::array<Kernel, kFactorCount> kernelRow(std::index_sequence<D...>) {
@@ -75,122 +80,128 @@ constexpr std::array<std::array<Kernel, kFactorCount>, kFactorCount> kernelTable
 
 constexpr auto kKernels = kernelTable(std::make_index_sequence<kFactorCount>());
 
-Kernel referenceKernel(BlendFunc func) { return kKernels[factorIndex(func.src)][factorIndex(func.dst)]; }
+BlendKernel blendKernelReference(BlendFunc func) { return kKernels[factorIndex(func.src)][factorIndex(func.dst)]; }
 
-#if defined(__SSE2__)
-
-inline __m128i load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// (x + 127) / 255 for 16-bit lanes holding at most 65025.
-inline __m128i div255Rounded(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+void blendReference(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
+    blendKernelReference(func)(dst, src, n);
 }
 
-inline __m128i broadcastAlpha16(__m128i v) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-// (d * (255 - sa) + 127) / 255 for four pixels.
-inline __m128i scaleByInverseAlpha(__m128i s, __m128i d) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-    const __m128i iaLo = _mm_sub_epi16(full, broadcastAlpha16(sLo));
-    const __m128i iaHi = _mm_sub_epi16(full, broadcastAlpha16(sHi));
-    return _mm_packus_epi16(div255Rounded(_mm_mullo_epi16(dLo, iaLo)), div255Rounded(_mm_mullo_epi16(dHi, iaHi)));
-}
-
-// {ONE, ONE_MINUS_SRC_ALPHA}: s + (d * (255 - sa) + 127) / 255, saturated.
-void blendOver(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = load(src + i * 4);
-        const __m128i alpha = _mm_and_si128(s, alphaMask);
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask));
-        if (opaque == 0xFFFF) {
-            store(dst + i * 4, s);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
-        const __m128i d = load(dst + i * 4);
-        store(dst + i * 4, _mm_adds_epu8(s, scaleByInverseAlpha(s, d)));
-    }
-    if (i < n) blendKernel<kOne, kOneMinusSrcAlpha>(dst + i * 4, src + i * 4, n - i);
-}
-
-// {ZERO, ONE_MINUS_SRC_ALPHA}: the eraser.
-void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = load(src + i * 4);
-        const __m128i alpha = _mm_and_si128(s, alphaMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-            store(dst + i * 4, _mm_setzero_si128());
-            continue;
-        }
-        store(dst + i * 4, scaleByInverseAlpha(s, load(dst + i * 4)));
-    }
-    if (i < n) blendKernel<kZero, kOneMinusSrcAlpha>(dst + i * 4, src + i * 4, n - i);
-}
-
-void modulateFast(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c = _mm_set_epi16(color.a, color.b, color.g, color.r, color.a, color.b, color.g, color.r);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = load(in + i * 4);
-        const __m128i lo = div255Rounded(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), c));
-        const __m128i hi = div255Rounded(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), c));
-        store(out + i * 4, _mm_packus_epi16(lo, hi));
-    }
-    if (i < n) modulateSpanReference(out + i * 4, in + i * 4, n - i, color);
-}
-
-#endif
-
-
-}  // namespace
-
-void blendSpanReference(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
-    referenceKernel(func)(dst, src, n);
-}
-
-void blendSpan(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
-    if (n <= 0) return;
-    if (func == BlendFunc::disable()) {
-        if (dst != src) copyBytes(dst, src, static_cast<std::size_t>(n) * 4);
-        return;
-    }
-#if defined(__SSE2__)
-    if (func == BlendFunc::alphaPremultiplied()) {
-        blendOver(dst, src, n);
-        return;
-    }
-    if (func.src == BlendFactor::ZERO && func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA) {
-        blendErase(dst, src, n);
-        return;
-    }
-#endif
-    referenceKernel(func)(dst, src, n);
-}
-
-void modulateSpanReference(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color) {
+void modulateReference(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color) {
     const unsigned c[4] = {color.r, color.g, color.b, color.a};
     for (int i = 0; i < n * 4; ++i) out[i] = static_cast<std::uint8_t>(div255(in[i] * c[i & 3] + 127));
 }
 
-void modulateSpan(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color) {
-#if defined(__SSE2__)
-    modulateFast(out, in, n, color);
+void lerpReference(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
+    for (int i = 0; i < n * 4; ++i) out[i] = static_cast<std::uint8_t>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
+}
+
+void filterColumnsReference(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets,
+                            const ColumnWeights* weights, int n) {
+    for (int k = 0; k < n; ++k) {
+        const std::uint8_t* a = row + offsets[k];
+        const unsigned wl = weights[k].lanes[0], wr = weights[k].lanes[4];
+        for (int c = 0; c < 4; ++c) out[k * 4 + c] = static_cast<std::uint8_t>((a[c] * wl + a[c + 4] * wr + 128) >> 8);
+    }
+}
+
+void gatherReference(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets, int n) {
+    for (int k = 0; k < n; ++k) std::memcpy(out + k * 4, row + offsets[k], 4);
+}
+
+void sampleLinearReference(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v,
+                           std::uint64_t du, std::uint64_t dv, int n) {
+    for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::linearSample(tex, u, v));
+}
+
+void sampleNearestReference(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v,
+                            std::uint64_t du, std::uint64_t dv, int n) {
+    for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::nearestSample(tex, u, v));
+}
+
+constexpr SpanKernels kReference{&blendKernelReference,  &blendReference,         &modulateReference,
+                                 &lerpReference,         &filterColumnsReference, &gatherReference,
+                                 &sampleLinearReference, &sampleNearestReference};
+
+bool processorHasAvx2() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
 #else
-    modulateSpanReference(out, in, n, color);
+    return false;
 #endif
+}
+
+}  // namespace
+
+const SpanKernels& referenceKernels() { return kReference; }
+
+bool isAvailable(KernelSet set) {
+    switch (set) {
+        case KernelSet::Reference: return true;
+#if defined(__x86_64__)
+        case KernelSet::Sse2: return true;
+        case KernelSet::Avx2: {
+            static const bool avx2 = processorHasAvx2();
+            return avx2;
+        }
+#else
+        case KernelSet::Sse2:
+        case KernelSet::Avx2: return false;
+#endif
+    }
+    return false;
+}
+
+KernelSet fastestKernelSet() {
+    if (isAvailable(KernelSet::Avx2)) return KernelSet::Avx2;
+    if (isAvailable(KernelSet::Sse2)) return KernelSet::Sse2;
+    return KernelSet::Reference;
+}
+
+const char* kernelSetName(KernelSet set) {
+    switch (set) {
+        case KernelSet::Reference: return "reference";
+        case KernelSet::Sse2: return "sse2";
+        case KernelSet::Avx2: return "avx2";
+    }
+    return "?";
+}
+
+const SpanKernels& spanKernels(KernelSet set) {
+    if (!isAvailable(set)) return kReference;
+    switch (set) {
+        case KernelSet::Reference: return kReference;
+#if defined(__x86_64__)
+        case KernelSet::Sse2: return sse2Kernels();
+        case KernelSet::Avx2: return avx2Kernels();
+#else
+        default: break;
+#endif
+    }
+    return kReference;
+}
+
+namespace {
+const SpanKernels& fastest() {
+    static const SpanKernels& kernels = spanKernels(fastestKernelSet());
+    return kernels;
+}
+}  // namespace
+
+void blendSpanReference(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
+    blendReference(dst, src, n, func);
+}
+
+void blendSpan(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
+    if (n > 0) fastest().blend(dst, src, n, func);
+}
+
+void modulateSpanReference(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color) {
+    modulateReference(out, in, n, color);
+}
+
+void modulateSpan(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color) {
+    if (n > 0) fastest().modulate(out, in, n, color);
 }
 
 void modulateSpanVarying(std::uint8_t* out, const std::uint8_t* in, int n, const Color4B* colors) {
@@ -207,7 +218,7 @@ void fillSpan(std::uint8_t* dst, int n, Color4B color) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i all = _mm_set1_epi32(static_cast<int>(v));
-    for (; i + 4 <= n; i += 4) store(dst + i * 4, all);
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), all);
 #endif
     for (; i < n; ++i) std::memcpy(dst + i * 4, &v, 4);
 }
@@ -216,74 +227,11 @@ void reverseSpan(std::uint8_t* out, const std::uint8_t* in, int n) {
     for (int i = 0; i < n; ++i) std::memcpy(out + i * 4, in + (n - 1 - i) * 4, 4);
 }
 
-void bilinearRow(std::uint8_t* out, const std::uint8_t* row0, const std::uint8_t* row1, int n, unsigned fx,
-                 unsigned fy) {
-    int k = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(128);
-    const __m128i wl = _mm_set1_epi16(static_cast<short>(256 - fx)), wr = _mm_set1_epi16(static_cast<short>(fx));
-    const __m128i wt = _mm_set1_epi16(static_cast<short>(256 - fy)), wb = _mm_set1_epi16(static_cast<short>(fy));
-    // The loads of texels k + 1 .. k + 4 stay inside the n + 1 texels.
-    auto horizontal = [&](const std::uint8_t* row, __m128i& lo, __m128i& hi) {
-        const __m128i left = load(row), right = load(row + 4);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(left, zero), wl),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(right, zero), wr)),
-                                          round),
-                            8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(left, zero), wl),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(right, zero), wr)),
-                                          round),
-                            8);
-    };
-    for (; k + 4 <= n; k += 4) {
-        __m128i tlo, thi, blo, bhi;
-        horizontal(row0 + k * 4, tlo, thi);
-        horizontal(row1 + k * 4, blo, bhi);
-        const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(tlo, wt), _mm_mullo_epi16(blo, wb)), round), 8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(thi, wt), _mm_mullo_epi16(bhi, wb)), round), 8);
-        store(out + k * 4, _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; k < n; ++k) {
-        std::uint32_t t[4];
-        std::memcpy(t, row0 + k * 4, 8);
-        std::memcpy(t + 2, row1 + k * 4, 8);
-        const std::uint32_t v = bilinear(t[0], t[1], t[2], t[3], fx, fy);
-        std::memcpy(out + k * 4, &v, 4);
-    }
-}
-
-void lerpSpan(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
-    int k = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(128);
-    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w)), wb = _mm_set1_epi16(static_cast<short>(w));
-    for (; k + 4 <= n; k += 4) {
-        const __m128i x = load(a + k * 4), y = load(b + k * 4);
-        const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), wa),
-                                        _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), wb)),
-                          round),
-            8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), wa),
-                                        _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), wb)),
-                          round),
-            8);
-        store(out + k * 4, _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (int i = k * 4; i < n * 4; ++i)
-        out[i] = static_cast<std::uint8_t>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
-}
-
 void copyBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
     std::size_t i = 0;
 #if defined(__SSE2__)
+    auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
     for (; i + 64 <= n; i += 64) {
         const __m128i a = load(src + i), b = load(src + i + 16), c = load(src + i + 32), d = load(src + i + 48);
         store(dst + i, a);

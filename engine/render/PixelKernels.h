@@ -6,19 +6,64 @@
 #include "engine/base/Color.h"
 #include "engine/render/BlendFunc.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-// Span kernels of the rasterizer over RGBA8 bytes. Every kernel gives the
-// same bytes as its scalar reference; the references are kept for tests.
+// Span kernels of the rasterizer over RGBA8 bytes. They come in sets: the
+// scalar reference, SSE2, and AVX2 where the processor has it. Every set
+// gives the same bytes as the reference; tests hold each set to it.
 namespace eng::pixel {
 
-// Blends n source pixels onto n destination pixels.
+enum class KernelSet : std::uint8_t { Reference, Sse2, Avx2 };
+
+bool isAvailable(KernelSet set);
+// The fastest set this processor runs.
+KernelSet fastestKernelSet();
+const char* kernelSetName(KernelSet set);
+
+// A texture's texels as the samplers read them.
+struct TexelGrid {
+    const std::uint8_t* texels = nullptr;
+    int width = 0, height = 0;
+    std::size_t stride = 0;  // bytes from one row to the next
+    const std::uint8_t* row(int y) const { return texels + static_cast<std::size_t>(y) * stride; }
+};
+
+// Weights of one column of the horizontal bilinear pass: four lanes of the
+// left texel's weight, then four of the right one's; the two add up to 256.
+struct ColumnWeights {
+    std::uint16_t lanes[8];
+};
+
+// Blends n source pixels onto n destination pixels with one blend function.
+using BlendKernel = void (*)(std::uint8_t* dst, const std::uint8_t* src, int n);
+
+struct SpanKernels {
+    // The kernel of a blend function, picked once for many spans.
+    BlendKernel (*blendKernel)(BlendFunc func);
+    void (*blend)(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func);
+    // out = (in * colour + 127) / 255 per channel.
+    void (*modulate)(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color);
+    // out = (a * (256 - w) + b * w + 128) >> 8 on every byte, w in 0..256.
+    void (*lerp)(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w);
+    // Column k filters the texel pair at row + offsets[k] with weights[k]
+    // (both texels of the pair must exist).
+    void (*filterColumns)(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets,
+                          const ColumnWeights* weights, int n);
+    // out[k] = the texel at row + offsets[k].
+    void (*gather)(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets, int n);
+    // n samples at 32.32 fixed-point texel coordinates (u + k du, v + k dv),
+    // clamped to the edge: bilinear (the half-texel shift already taken off
+    // u and v) or nearest.
+    void (*sampleLinear)(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v,
+                         std::uint64_t du, std::uint64_t dv, int n);
+    void (*sampleNearest)(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v,
+                          std::uint64_t du, std::uint64_t dv, int n);
+};
+
+// The kernels of a set; an unavailable set gives the reference.
+const SpanKernels& spanKernels(KernelSet set);
+
+// The fastest set's kernels and the reference ones, by name.
 void blendSpan(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func);
 void blendSpanReference(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func);
-
-// out = (in * colour + 127) / 255 per channel.
 void modulateSpan(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color);
 void modulateSpanReference(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color);
 // The same with a colour for each pixel.
@@ -46,52 +91,5 @@ inline std::uint32_t bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
     }
     return out;
 }
-
-// Bilinear over two rows with the pair of texels at each of row0 and row1
-// adjacent in memory (t00 t01 at row0, t10 t11 at row1).
-#if defined(__SSE2__)
-// Weights (256 - f) in the low four 16-bit lanes and f in the high four.
-struct alignas(16) WeightTable {
-    std::uint16_t lanes[256][8];
-    constexpr WeightTable() : lanes() {
-        for (int f = 0; f < 256; ++f)
-            for (int k = 0; k < 8; ++k) lanes[f][k] = static_cast<std::uint16_t>(k < 4 ? 256 - f : f);
-    }
-};
-inline constexpr WeightTable kWeights{};
-
-inline __m128i weights(unsigned f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.lanes[f])); }
-#endif
-
-inline std::uint32_t bilinearPair(const std::uint8_t* row0, const std::uint8_t* row1, unsigned fx, unsigned fy) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(128);
-    const __m128i wx = weights(fx), wy = weights(fy);
-    const __m128i a =
-        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero), wx);
-    const __m128i b =
-        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero), wx);
-    const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, _mm_srli_si128(a, 8)), round), 8);
-    const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), round), 8);
-    const __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(top, bottom), wy);
-    const __m128i out = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), round), 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
-#else
-    std::uint32_t t[4];
-    __builtin_memcpy(t, row0, 8);
-    __builtin_memcpy(t + 2, row1, 8);
-    return bilinear(t[0], t[1], t[2], t[3], fx, fy);
-#endif
-}
-
-// (a * (256 - w) + b * w + 128) >> 8 on every byte of n pixels: one pass
-// of the bilinear filter.
-void lerpSpan(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w);
-
-// n bilinear samples with one pair of fractions, output k from texels k and
-// k + 1 of both rows: n + 1 texels of each row are read.
-void bilinearRow(std::uint8_t* out, const std::uint8_t* row0, const std::uint8_t* row1, int n, unsigned fx,
-                 unsigned fy);
 
 }  // namespace eng::pixel

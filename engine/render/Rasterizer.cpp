@@ -43,6 +43,8 @@ int clipAgainst(const Vec2* in, int n, Vec2* out, int axis, double bound, bool k
 
 bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& clip) {
     edgeCount_ = 0;
+    allEdgeCount_ = 0;
+    box_ = PixelRect{};
     firstRow_ = 0;
     lastRow_ = -1;
     clip_ = clip;
@@ -95,7 +97,9 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
         std::reverse(ys, ys + m);
     }
 
-    std::int64_t minY = ys[0], maxY = ys[0];
+    std::int64_t minY = ys[0], maxY = ys[0], minX = xs[0], maxX = xs[0];
+    std::int64_t rowLo = clip.y0, rowHi = clip.y1 - 1;
+    allEdgeCount_ = m;
     fixedLo_ = clip.x0;
     fixedHi_ = clip.x1 - 1;
     for (int i = 0; i < m; ++i) {
@@ -105,6 +109,18 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
         e.bias = topLeft ? 0 : -1;
         minY = std::min(minY, ys[i]);
         maxY = std::max(maxY, ys[i]);
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        allEdges_[i] = e;
+        if (e.dy == 0) {
+            // Bounds the rows: dx * (cy - y0) + bias >= 0.
+            if (e.dx > 0) {
+                rowLo = std::max(rowLo, ceilDiv(e.y0 - 128, 256));
+            } else {
+                rowHi = std::min(rowHi, floorDiv(e.y0 - 129, 256));
+            }
+            continue;
+        }
         if (e.dx == 0) {
             // -dy * px + dy * x0 + bias >= 0 for every row.
             const std::int64_t k = e.dy * e.x0 + e.bias;
@@ -119,12 +135,28 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
         edges_[edgeCount_++] = e;
     }
     if (fixedLo_ > fixedHi_) return false;
-    // Rows whose centre (256 r + 128) lies within [minY, maxY].
-    const std::int64_t first = ceilDiv(minY - 128, 256);
-    const std::int64_t last = floorDiv(maxY - 128, 256);
-    firstRow_ = static_cast<int>(std::max<std::int64_t>(first, clip.y0));
-    lastRow_ = static_cast<int>(std::min<std::int64_t>(last, clip.y1 - 1));
-    return firstRow_ <= lastRow_;
+    // Rows whose centre (256 r + 128) lies within [minY, maxY], likewise
+    // the columns; inside the clip.
+    box_.y0 = static_cast<int>(std::max<std::int64_t>(ceilDiv(minY - 128, 256), clip.y0));
+    box_.y1 = static_cast<int>(std::min<std::int64_t>(floorDiv(maxY - 128, 256), clip.y1 - 1)) + 1;
+    box_.x0 = static_cast<int>(std::max<std::int64_t>(ceilDiv(minX - 128, 256), clip.x0));
+    box_.x1 = static_cast<int>(std::min<std::int64_t>(floorDiv(maxX - 128, 256), clip.x1 - 1)) + 1;
+    // The rows and columns spans can take, inside the horizontal and vertical edges too.
+    firstRow_ = static_cast<int>(std::max<std::int64_t>(box_.y0, rowLo));
+    lastRow_ = static_cast<int>(std::min<std::int64_t>(box_.y1 - 1, rowHi));
+    firstColumn_ = static_cast<int>(std::max<std::int64_t>(box_.x0, fixedLo_));
+    lastColumn_ = static_cast<int>(std::min<std::int64_t>(box_.x1 - 1, fixedHi_));
+    return firstRow_ <= lastRow_ && firstColumn_ <= lastColumn_;
+}
+
+bool ConvexRasterizer::covers(int x, int y) const {
+    if (x < box_.x0 || x >= box_.x1 || y < box_.y0 || y >= box_.y1) return false;
+    const std::int64_t px = static_cast<std::int64_t>(x) * 256 + 128, cy = static_cast<std::int64_t>(y) * 256 + 128;
+    for (int i = 0; i < allEdgeCount_; ++i) {
+        const Edge& e = allEdges_[i];
+        if (e.dx * (cy - e.y0) - e.dy * (px - e.x0) + e.bias < 0) return false;
+    }
+    return true;
 }
 
 bool ConvexRasterizer::span(int y, int& x0, int& x1) const {
@@ -135,9 +167,7 @@ bool ConvexRasterizer::span(int y, int& x0, int& x1) const {
         const Edge& e = edges_[i];
         // Edge function at centre px: -dy * px + k, inside when >= -bias.
         const std::int64_t k = e.dx * (cy - e.y0) + e.dy * e.x0 + e.bias;
-        if (e.dy == 0) {
-            if (k < 0) return false;
-        } else if (e.dy < 0) {
+        if (e.dy < 0) {
             const std::int64_t a = -e.dy;
             lo = std::max(lo, ceilDiv(-k - 128 * a, 256 * a));
         } else {

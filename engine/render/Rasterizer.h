@@ -25,20 +25,33 @@ public:
     bool setup(const Vec2* points, int count, const PixelRect& clip);
     int firstRow() const { return firstRow_; }
     int lastRow() const { return lastRow_; }  // inclusive
+    // Columns [first, last] that hold every span; exact for rectangles.
+    int firstColumn() const { return firstColumn_; }
+    int lastColumn() const { return lastColumn_; }
     // Columns [x0, x1) covered in row y; false when none.
     bool span(int y, int& x0, int& x1) const;
+    // The definition spans are held to: pixel (x, y) on its own, its centre
+    // against every edge. Only pixels inside box() can be covered.
+    bool covers(int x, int y) const;
+    const PixelRect& box() const { return box_; }
 
 private:
     struct Edge {
         std::int64_t x0, y0, dx, dy;
         std::int64_t bias;  // 0 on top and left edges, -1 elsewhere
     };
+    Edge allEdges_[kMaxVertices];
+    int allEdgeCount_ = 0;
+    // The sloped edges; vertical edges bound every row alike and
+    // horizontal ones the rows, so they are folded in once.
     Edge edges_[kMaxVertices];
     int edgeCount_ = 0;
-    // Vertical edges bound every row alike; they are folded in once.
     std::int64_t fixedLo_ = 0, fixedHi_ = 0;
     int firstRow_ = 0;
     int lastRow_ = -1;
+    int firstColumn_ = 0;
+    int lastColumn_ = -1;
+    PixelRect box_;
     PixelRect clip_;
 };
 

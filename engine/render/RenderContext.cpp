@@ -33,14 +33,22 @@ bool sameColor(const Color4B& a, const Color4B& b) { return a == b; }
 RenderContext::RenderContext(const Surface& target, const AffineTransform& designToPixel)
     : target_(target), designToPixel_(designToPixel) {
     clip_ = PixelRect{0, 0, target.width, target.height};
+    setKernelSet(pixel::fastestKernelSet());
     const std::size_t w = static_cast<std::size_t>(std::max(target.width, 0));
     sampled_.resize(w * 4 + 16);
     shaded_.resize(w * 4 + 16);
     filtered_[0].resize(w * 4 + 16);
     filtered_[1].resize(w * 4 + 16);
     colors_.resize(w + 4);
-    columnIndex_.resize(w * 2 + 8);
-    columnFraction_.resize(w + 4);
+    columnOffsets_.resize(w + 4);
+    columnRight_.resize(w + 4);
+    columnWeights_.resize(w + 4);
+    columnRuns_.reserve(16);
+}
+
+void RenderContext::setKernelSet(pixel::KernelSet set) {
+    kernelSet_ = pixel::isAvailable(set) ? set : pixel::KernelSet::Reference;
+    kernels_ = &pixel::spanKernels(kernelSet_);
 }
 
 void RenderContext::setClipRect(const PixelRect& rect) {
@@ -149,17 +157,32 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
 void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPlane* varying, const BlendFunc& blend) {
     ConvexRasterizer raster;
     if (!raster.setup(p, n, clip_)) return;
-    if (!varying) pixel::fillSpan(shaded_.data(), clip_.x1 - clip_.x0, color);
-    for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
+    const bool reference = kernelSet_ == pixel::KernelSet::Reference;
+    const PixelRect& box = raster.box();
+    if (!varying) pixel::fillSpan(shaded_.data(), box.x1 - box.x0, color);
+    const pixel::BlendKernel kernel = kernels_->blendKernel(blend);
+    const int first = reference ? box.y0 : raster.firstRow(), last = reference ? box.y1 - 1 : raster.lastRow();
+    for (int y = first; y <= last; ++y) {
         int x0, x1;
-        if (!raster.span(y, x0, x1)) continue;
+        if (!(reference ? referenceSpan(raster, y, x0, x1) : raster.span(y, x0, x1))) continue;
         const int count = x1 - x0;
         if (varying) {
             texel::spanColors(colors_.data(), y, x0, count, varying->c0, varying->cx, varying->cy);
             std::memcpy(shaded_.data(), colors_.data(), static_cast<std::size_t>(count) * 4);
         }
-        pixel::blendSpan(target_.row(y) + x0 * 4, shaded_.data(), count, blend);
+        kernel(target_.row(y) + x0 * 4, shaded_.data(), count);
     }
+}
+
+bool RenderContext::referenceSpan(const ConvexRasterizer& raster, int y, int& x0, int& x1) {
+    const PixelRect& box = raster.box();
+    int x = box.x0;
+    while (x < box.x1 && !raster.covers(x, y)) ++x;
+    if (x == box.x1) return false;
+    x0 = x;
+    while (x < box.x1 && raster.covers(x, y)) ++x;
+    x1 = x;
+    return true;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/PixelKernels.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Surface.h"
 #include "engine/render/Vertex.h"
@@ -25,6 +26,11 @@ class Texture;
 // texture's edge, shaded by the program and blended with
 // out = min(255, (s * fs + d * fd + 127) / 255). A quad drawn unscaled and
 // unrotated at a whole-pixel offset copies its texels bit for bit.
+//
+// What a pixel gets is defined by the reference path: texel coordinates are
+// planes in 32.32 fixed point, evaluated at the pixel centre, then sampled,
+// shaded and blended by the scalar reference kernels, one pixel at a time.
+// The other paths step the same planes exactly and give the same bytes.
 class RenderContext {
 public:
     RenderContext(const Surface& target, const AffineTransform& designToPixel);
@@ -52,6 +58,21 @@ public:
     void fillPolygon(const Vec2* points, int count, const AffineTransform& nodeToWorld, const Color4B& color,
                      const BlendFunc& blend);
 
+    // The kernels drawing goes through: the fastest set the processor has,
+    // unless a test asks for another; the reference set also draws every
+    // textured pixel on its own, the way that defines the result.
+    void setKernelSet(pixel::KernelSet set);
+    pixel::KernelSet getKernelSet() const { return kernelSet_; }
+
+    // Rows drawn by each textured path, for tests that must reach them all.
+    struct PathRows {
+        long reference = 0;
+        long direct = 0;    // axis-aligned, texture rows used as they are
+        long filtered = 0;  // axis-aligned, texture rows filtered or gathered
+        long general = 0;   // rotated or sheared
+    };
+    const PathRows& getPathRows() const { return pathRows_; }
+
     // Sprite batch nodes count one draw for what they hold.
     void beginBatch() { ++batchDepth_; }
     void endBatch() { --batchDepth_; }
@@ -77,12 +98,19 @@ private:
         const ColorPlane* varying;
         bool custom;  // a program other than texture times vertex colour
         bool plain;   // nothing to do to the texels before blending
+        pixel::BlendKernel blendKernel;
     };
-    struct TexelSource {
-        const std::uint8_t* texels;
-        int width, height;
-        std::size_t stride;
-        const std::uint8_t* row(int y) const { return texels + static_cast<std::size_t>(y) * stride; }
+    // Texel coordinates of the centre of pixel (0, 0) and their steps to
+    // the next column and row, in 32.32 fixed point.
+    struct FixedMap {
+        std::uint64_t u, ux, uy, v, vx, vy;
+    };
+    // A stretch of columns sharing one way of filtering a texture row.
+    struct ColumnRun {
+        enum Kind { kCopy, kReverse, kLerp, kGather, kFilter } kind;
+        int first, count;  // columns, counted from the first column of the draw
+        std::int32_t offset;  // kCopy, kLerp: byte offset of the first column's texel; kReverse: of the last
+        unsigned weight;      // kLerp
     };
 
     Affine toPixels(const AffineTransform& nodeToWorld) const;
@@ -93,28 +121,36 @@ private:
     void drawTextured(const Vec2* pixelPoints, int n, const Mapping& map, const Texture& texture,
                       const ShaderProgram* program, const BlendFunc& blend, Color4B color,
                       const ColorPlane* varying);
-    // The sampling paths, fastest first; each draws every span of the raster.
-    bool drawWholeTexels(const ConvexRasterizer& raster, const Mapping& map, const TexelSource& tex,
-                         const Shading& shading);
-    void drawTranslated(const ConvexRasterizer& raster, const PixelRect& columns, const Mapping& map,
-                        const TexelSource& tex, const Shading& shading);
-    void drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const Mapping& map,
-                         const TexelSource& tex, const Shading& shading, bool linear);
-    void drawGeneral(const ConvexRasterizer& raster, const Mapping& map, const TexelSource& tex,
+    // The sampling paths; each draws every span of the raster.
+    void drawReference(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
+                       const Shading& shading, bool linear);
+    void drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const FixedMap& map,
+                         const pixel::TexelGrid& tex, const Shading& shading, bool linear);
+    void drawGeneral(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                      const Shading& shading, bool linear);
+    int planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear);
+    const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
     void finishSpan(const Shading& shading, int y, int x0, int count, const std::uint8_t* src);
+    // The covered columns of a row found pixel by pixel, as the reference path does.
+    static bool referenceSpan(const ConvexRasterizer& raster, int y, int& x0, int& x1);
 
     Surface target_;
     AffineTransform designToPixel_;
     PixelRect clip_;
     int batchDepth_ = 0;
+    pixel::KernelSet kernelSet_;
+    const pixel::SpanKernels* kernels_;
+    PathRows pathRows_;
     std::vector<std::uint8_t> sampled_;
     std::vector<std::uint8_t> shaded_;
     std::vector<std::uint8_t> filtered_[2];  // texture rows after the horizontal pass
-    int filteredRow_[2] = {-1, -1};
     std::vector<Color4B> colors_;
-    std::vector<int> columnIndex_;
-    std::vector<std::uint8_t> columnFraction_;
+    // The columns of the current axis-aligned draw.
+    std::vector<std::int32_t> columnOffsets_;
+    std::vector<std::uint16_t> columnRight_;  // the right texel's weight, 0 for one texel whole
+    std::vector<pixel::ColumnWeights> columnWeights_;
+    std::vector<ColumnRun> columnRuns_;
+    int columnCount_ = 0;
 };
 
 }  // namespace eng

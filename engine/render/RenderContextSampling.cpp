@@ -1,5 +1,6 @@
-// The textured paths of RenderContext: choosing a sampling path for a quad's
-// texel mapping and drawing its spans.
+// The textured paths of RenderContext: texel coordinates as fixed-point
+// planes, the reference path that defines every pixel, and the fast paths
+// that step the same planes.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,40 +15,23 @@ namespace eng {
 
 using texel::clampIndex;
 using texel::floorIndex;
-using texel::put;
 using texel::splitLinear;
 using texel::toFixed;
 
 namespace {
 
-// How close a mapping must be to a whole-texel copy to be drawn as one.
-constexpr double kUnitTolerance = 1e-6;
-constexpr double kOffsetTolerance = 1e-3;
-constexpr double kAxisTolerance = 1e-9;
-
 const Color4B kWhite(255, 255, 255, 255);
+
+// Runs shorter than this go through the per-column table instead.
+constexpr int kShortRun = 8;
 
 bool isLinear(TexFilter f) {
     return f == TexFilter::LINEAR || f == TexFilter::LINEAR_MIPMAP_NEAREST || f == TexFilter::LINEAR_MIPMAP_LINEAR;
 }
 
-bool nearUnit(double v, int& sign) {
-    if (std::fabs(v - 1.0) < kUnitTolerance) {
-        sign = 1;
-        return true;
-    }
-    if (std::fabs(v + 1.0) < kUnitTolerance) {
-        sign = -1;
-        return true;
-    }
-    return false;
-}
-
-bool nearWhole(double v, int& whole) {
-    const double r = std::round(v);
-    if (std::fabs(v - r) >= kOffsetTolerance || std::fabs(r) > 1e9) return false;
-    whole = static_cast<int>(r);
-    return true;
+// a + x * step in wrapping 64-bit arithmetic, x taken as signed.
+inline std::uint64_t step(std::uint64_t a, int x, std::uint64_t by) {
+    return a + static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) * by;
 }
 
 }  // namespace
@@ -57,39 +41,31 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
                                  const ColorPlane* varying) {
     ConvexRasterizer raster;
     if (!raster.setup(p, n, clip_)) return;
-    const TexelSource tex{texture.getPixels(), texture.getPixelsWide(), texture.getPixelsHigh(),
-                          static_cast<std::size_t>(texture.getPixelsWide()) * 4};
+    const pixel::TexelGrid tex{texture.getPixels(), texture.getPixelsWide(), texture.getPixelsHigh(),
+                               static_cast<std::size_t>(texture.getPixelsWide()) * 4};
     if (tex.width <= 0 || tex.height <= 0) return;
     const bool custom = program && !program->isStandard();
-    const Shading shading{program, blend, color, varying, custom, !custom && !varying && color == kWhite};
-
-    if (drawWholeTexels(raster, map, tex, shading)) return;
+    const Shading shading{program, blend, color, varying, custom, !custom && !varying && color == kWhite,
+                          kernels_->blendKernel(blend)};
 
     const TexParams& params = texture.getTexParameters();
     const double rho = std::max(std::hypot(map.ux, map.vx), std::hypot(map.uy, map.vy));
     const bool linear = isLinear(rho > 1.0 ? params.minFilter : params.magFilter);
-    if (std::fabs(map.uy) >= kAxisTolerance || std::fabs(map.vx) >= kAxisTolerance) {
-        drawGeneral(raster, map, tex, shading, linear);
+    // Bilinear samples are taken between the four texel centres around them.
+    const double shift = linear ? 0.5 : 0.0;
+    const FixedMap fixed{toFixed(map.u0 + 0.5 * map.ux + 0.5 * map.uy - shift), toFixed(map.ux), toFixed(map.uy),
+                         toFixed(map.v0 + 0.5 * map.vx + 0.5 * map.vy - shift), toFixed(map.vx), toFixed(map.vy)};
+
+    if (kernelSet_ == pixel::KernelSet::Reference) {
+        drawReference(raster, fixed, tex, shading, linear);
         return;
     }
-    // Axis-aligned: the columns a quad can cover, with a pixel to spare. A
-    // corner far outside counts as lying just past the clip's edge, which
-    // is where the columns end anyway (and its place may not fit an int).
-    PixelRect columns{clip_.x1, 0, clip_.x0, 0};
-    const float left = static_cast<float>(clip_.x0) - 2.f, right = static_cast<float>(clip_.x1) + 2.f;
-    for (int i = 0; i < n; ++i) {
-        const float x = std::clamp(p[i].x, left, right);
-        columns.x0 = std::min(columns.x0, static_cast<int>(std::floor(x)) - 1);
-        columns.x1 = std::max(columns.x1, static_cast<int>(std::ceil(x)) + 1);
+    if (fixed.uy != 0 || fixed.vx != 0) {
+        drawGeneral(raster, fixed, tex, shading, linear);
+        return;
     }
-    columns.x0 = std::max(columns.x0, clip_.x0);
-    columns.x1 = std::min(columns.x1, clip_.x1);
-    if (columns.x0 >= columns.x1) return;
-    if (linear && std::fabs(map.ux - 1.0) < kUnitTolerance && std::fabs(std::fabs(map.vy) - 1.0) < kUnitTolerance) {
-        drawTranslated(raster, columns, map, tex, shading);
-    } else {
-        drawAxisAligned(raster, columns, map, tex, shading, linear);
-    }
+    const PixelRect columns{raster.firstColumn(), 0, raster.lastColumn() + 1, 0};
+    drawAxisAligned(raster, columns, fixed, tex, shading, linear);
 }
 
 void RenderContext::finishSpan(const Shading& s, int y, int x0, int count, const std::uint8_t* src) {
@@ -108,213 +84,218 @@ void RenderContext::finishSpan(const Shading& s, int y, int x0, int count, const
         } else if (s.varying) {
             pixel::modulateSpanVarying(span.out, src, count, span.vertexColors);
         } else {
-            pixel::modulateSpan(span.out, src, count, s.color);
+            kernels_->modulate(span.out, src, count, s.color);
         }
         src = shaded_.data();
     }
-    pixel::blendSpan(target_.row(y) + x0 * 4, src, count, s.blend);
+    s.blendKernel(target_.row(y) + x0 * 4, src, count);
 }
 
-// Unscaled, unrotated, texel centres on pixel centres: texels are copied as
-// they are (mirrored for flips).
-bool RenderContext::drawWholeTexels(const ConvexRasterizer& raster, const Mapping& map, const TexelSource& tex,
-                                    const Shading& shading) {
-    int su = 0, sv = 0, ku = 0, kv = 0;
-    if (!(std::fabs(map.uy) < kUnitTolerance && std::fabs(map.vx) < kUnitTolerance && nearUnit(map.ux, su) &&
-          nearUnit(map.vy, sv) && nearWhole(map.u0 + 0.5 * map.ux + 0.5 * map.uy - 0.5, ku) &&
-          nearWhole(map.v0 + 0.5 * map.vx + 0.5 * map.vy - 0.5, kv)))
-        return false;
-    for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
+// Every pixel on its own: the planes evaluated at its centre, one sample,
+// then the reference kernels.
+void RenderContext::drawReference(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
+                                  const Shading& shading, bool linear) {
+    for (int y = raster.box().y0; y < raster.box().y1; ++y) {
         int x0, x1;
-        if (!raster.span(y, x0, x1)) continue;
-        const int ty = sv > 0 ? kv + y : kv - y;
-        if (ty < 0 || ty >= tex.height) continue;
-        // Keep the columns whose texels exist.
-        if (su > 0) {
-            x0 = std::max(x0, -ku);
-            x1 = std::min(x1, tex.width - ku);
-        } else {
-            x0 = std::max(x0, ku - tex.width + 1);
-            x1 = std::min(x1, ku + 1);
+        if (!referenceSpan(raster, y, x0, x1)) continue;
+        std::uint8_t* out = sampled_.data();
+        for (int x = x0; x < x1; ++x) {
+            const std::uint64_t u = step(step(map.u, x, map.ux), y, map.uy);
+            const std::uint64_t v = step(step(map.v, x, map.vx), y, map.vy);
+            texel::put(out + (x - x0) * 4, linear ? texel::linearSample(tex, u, v) : texel::nearestSample(tex, u, v));
         }
-        if (x0 >= x1) continue;
-        const std::uint8_t* row = tex.row(ty);
-        if (su > 0) {
-            finishSpan(shading, y, x0, x1 - x0, row + static_cast<std::ptrdiff_t>(x0 + ku) * 4);
-        } else {
-            pixel::reverseSpan(sampled_.data(), row + static_cast<std::ptrdiff_t>(ku - (x1 - 1)) * 4, x1 - x0);
-            finishSpan(shading, y, x0, x1 - x0, sampled_.data());
-        }
-    }
-    return true;
-}
-
-// Unscaled at a fractional offset: one pair of fractions for the whole quad,
-// so the filter runs in two passes and each texture row is filtered
-// horizontally once, kept in one of two slots.
-void RenderContext::drawTranslated(const ConvexRasterizer& raster, const PixelRect& columns, const Mapping& map,
-                                   const TexelSource& tex, const Shading& shading) {
-    const int bx0 = columns.x0, bx1 = columns.x1;
-    const double midY = (raster.firstRow() + raster.lastRow()) * 0.5 + 0.5;
-    int i0;
-    unsigned fx;
-    splitLinear(toFixed(map.u0 + map.ux * 0.5 + map.uy * midY - 0.5), i0, fx);  // at column 0
-    // Columns whose two texels both exist; the others clamp to the edge.
-    const int inner0 = std::clamp(-i0, bx0, bx1), inner1 = std::clamp(tex.width - 1 - i0, inner0, bx1);
-    filteredRow_[0] = filteredRow_[1] = -1;
-
-    // Texture row j filtered across [bx0, bx1), leaving the slot of row keep alone.
-    auto filtered = [&](int j, int keep) -> const std::uint8_t* {
-        const std::uint8_t* row = tex.row(j);
-        if (fx == 0 && inner0 == bx0 && inner1 == bx1) return row + (i0 + bx0) * 4;
-        for (int s = 0; s < 2; ++s)
-            if (filteredRow_[s] == j) return filtered_[s].data();
-        const int s = filteredRow_[0] == keep ? 1 : 0;
-        std::uint8_t* out = filtered_[s].data();
-        filteredRow_[s] = j;
-        auto edge = [&](int from, int to) {
-            for (int x = from; x < to; ++x) {
-                const std::uint8_t* a = row + clampIndex(i0 + x, tex.width) * 4;
-                const std::uint8_t* b = row + clampIndex(i0 + x + 1, tex.width) * 4;
-                std::uint8_t* o = out + (x - bx0) * 4;
-                for (int k = 0; k < 4; ++k)
-                    o[k] = static_cast<std::uint8_t>((a[k] * (256 - fx) + b[k] * fx + 128) >> 8);
-            }
-        };
-        edge(bx0, inner0);
-        if (inner1 > inner0) {
-            pixel::lerpSpan(out + (inner0 - bx0) * 4, row + (i0 + inner0) * 4, row + (i0 + inner0 + 1) * 4,
-                            inner1 - inner0, fx);
-        }
-        edge(inner1, bx1);
-        return out;
-    };
-
-    for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
-        int x0, x1;
-        if (!raster.span(y, x0, x1)) continue;
-        x0 = std::max(x0, bx0);
-        x1 = std::min(x1, bx1);
-        if (x0 >= x1) continue;
-        int j;
-        unsigned fy;
-        splitLinear(toFixed(map.v0 + map.vy * (y + 0.5) - 0.5), j, fy);
-        const int j0 = clampIndex(j, tex.height), j1 = clampIndex(j + 1, tex.height);
-        const std::uint8_t* src = filtered(j0, j1) + (x0 - bx0) * 4;
-        if (fy != 0 && j1 != j0) {
-            const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
-            pixel::lerpSpan(sampled_.data(), src, bottom, x1 - x0, fy);
-            src = sampled_.data();
-        }
-        finishSpan(shading, y, x0, x1 - x0, src);
+        finishSpan(shading, y, x0, x1 - x0, out);
+        ++pathRows_.reference;
     }
 }
 
-// Scaled or mirrored without rotation: texel columns depend on the pixel
-// column only and rows on the row, so columns are worked out once.
-void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const Mapping& map,
-                                    const TexelSource& tex, const Shading& shading, bool linear) {
-    const int bx0 = columns.x0, bx1 = columns.x1;
-    const double shift = linear ? 0.5 : 0.0;
-    const double midY = (raster.firstRow() + raster.lastRow()) * 0.5 + 0.5;
-    const double midX = (bx0 + bx1) * 0.5;
-    int* i0s = columnIndex_.data();
-    int* i1s = i0s + (bx1 - bx0);
-    std::uint8_t* fs = columnFraction_.data();
-    bool whole = true;
-    for (int x = bx0; x < bx1; ++x) {
-        const double u = map.u0 + map.ux * (x + 0.5) + map.uy * midY - shift;
-        const int k = x - bx0;
+// Rotated or sheared: the coordinates step along each span.
+void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
+                                const Shading& shading, bool linear) {
+    for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
+        int x0, x1;
+        if (!raster.span(y, x0, x1)) continue;
+        const std::uint64_t u = step(step(map.u, x0, map.ux), y, map.uy);
+        const std::uint64_t v = step(step(map.v, x0, map.vx), y, map.vy);
+        if (linear) {
+            kernels_->sampleLinear(sampled_.data(), tex, u, v, map.ux, map.vx, x1 - x0);
+        } else {
+            kernels_->sampleNearest(sampled_.data(), tex, u, v, map.ux, map.vx, x1 - x0);
+        }
+        finishSpan(shading, y, x0, x1 - x0, sampled_.data());
+        ++pathRows_.general;
+    }
+}
+
+// Works out how each column of [bx0, bx1) filters a texture row: texel
+// columns depend on the pixel column only. Stretches of columns that copy
+// consecutive texels, mirror them, or blend neighbours with one weight
+// become runs of their own; the rest take their texels through a table.
+// Gives the number of columns.
+int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear) {
+    const int n = bx1 - bx0;
+    // First the left texel and the right texel's weight (0: one texel whole).
+    std::int32_t* index = columnOffsets_.data();
+    std::uint16_t* weight = columnRight_.data();
+    std::uint64_t u = step(map.u, bx0, map.ux);
+    for (int k = 0; k < n; ++k, u += map.ux) {
         if (linear) {
             int i;
             unsigned f;
-            splitLinear(toFixed(u), i, f);
-            i0s[k] = clampIndex(i, tex.width);
-            i1s[k] = clampIndex(i + 1, tex.width);
-            fs[k] = static_cast<std::uint8_t>(f);
-            whole = whole && f == 0;
+            splitLinear(u, i, f);
+            const int i0 = clampIndex(i, tex.width), i1 = clampIndex(i + 1, tex.width);
+            index[k] = i0;
+            weight[k] = static_cast<std::uint16_t>(i1 == i0 ? 0 : f);
         } else {
-            i0s[k] = i1s[k] = clampIndex(floorIndex(toFixed(u)), tex.width);
-            fs[k] = 0;
+            index[k] = clampIndex(floorIndex(u), tex.width);
+            weight[k] = 0;
         }
     }
+    columnRuns_.clear();
+    auto addTable = [&](int k) {
+        if (!columnRuns_.empty() && columnRuns_.back().kind == ColumnRun::kGather &&
+            columnRuns_.back().first + columnRuns_.back().count == k) {
+            ++columnRuns_.back().count;
+        } else {
+            columnRuns_.push_back(ColumnRun{ColumnRun::kGather, k, 1, 0, 0});
+        }
+    };
+    for (int k = 0; k < n;) {
+        const unsigned w = weight[k];
+        int end = k + 1;
+        ColumnRun::Kind kind = ColumnRun::kCopy;
+        if (w == 0) {
+            while (end < n && weight[end] == 0 && index[end] == index[end - 1] + 1) ++end;
+            if (end - k < kShortRun) {
+                end = k + 1;
+                kind = ColumnRun::kReverse;
+                while (end < n && weight[end] == 0 && index[end] == index[end - 1] - 1)
+                    ++end;
+            }
+        } else {
+            kind = ColumnRun::kLerp;
+            while (end < n && weight[end] == w && index[end] == index[end - 1] + 1) ++end;
+        }
+        if (end - k >= kShortRun) {
+            const int first = kind == ColumnRun::kReverse ? index[end - 1] : index[k];
+            columnRuns_.push_back(ColumnRun{kind, k, end - k, first * 4, w});
+            k = end;
+        } else {
+            addTable(k);
+            ++k;
+        }
+    }
+    // Table runs: offsets in bytes; with a pair anywhere in the run every
+    // column reads a pair, whole texels as (256, 0) or, at the right edge,
+    // (0, 256).
+    for (ColumnRun& run : columnRuns_) {
+        if (run.kind != ColumnRun::kGather) continue;
+        bool pairs = false;
+        for (int k = run.first; k < run.first + run.count; ++k) pairs = pairs || weight[k] != 0;
+        for (int k = run.first; k < run.first + run.count; ++k) {
+            const unsigned w = weight[k];
+            int i = index[k];
+            unsigned right = w;
+            if (pairs && w == 0 && i + 1 >= tex.width) {
+                --i;
+                right = 256;
+            }
+            index[k] = i * 4;
+            if (pairs) {
+                for (int lane = 0; lane < 4; ++lane) {
+                    columnWeights_[static_cast<std::size_t>(k)].lanes[lane] = static_cast<std::uint16_t>(256 - right);
+                    columnWeights_[static_cast<std::size_t>(k)].lanes[lane + 4] = static_cast<std::uint16_t>(right);
+                }
+            }
+        }
+        if (pairs) run.kind = ColumnRun::kFilter;
+    }
+    return n;
+}
+
+// A texture row through the planned columns, into filtered_[slot].
+const std::uint8_t* RenderContext::filterRow(const std::uint8_t* row, int slot) {
+    std::uint8_t* out = filtered_[slot].data();
+    for (const ColumnRun& run : columnRuns_) {
+        std::uint8_t* o = out + run.first * 4;
+        switch (run.kind) {
+            case ColumnRun::kCopy:
+                std::memcpy(o, row + run.offset, static_cast<std::size_t>(run.count) * 4);
+                break;
+            case ColumnRun::kReverse:
+                pixel::reverseSpan(o, row + run.offset, run.count);
+                break;
+            case ColumnRun::kLerp:
+                kernels_->lerp(o, row + run.offset, row + run.offset + 4, run.count, run.weight);
+                break;
+            case ColumnRun::kGather:
+                kernels_->gather(o, row, columnOffsets_.data() + run.first, run.count);
+                break;
+            case ColumnRun::kFilter:
+                kernels_->filterColumns(o, row, columnOffsets_.data() + run.first, columnWeights_.data() + run.first,
+                                        run.count);
+                break;
+        }
+    }
+    return out;
+}
+
+// Scaled, mirrored or moved without rotation: texel columns depend on the
+// pixel column only and texel rows on the row. Each texture row is
+// filtered across the columns once and kept in one of two slots while the
+// rows that need it are drawn; a row that copies texels as they are is
+// used in place.
+void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const FixedMap& map,
+                                    const pixel::TexelGrid& tex, const Shading& shading, bool linear) {
+    const int bx0 = columns.x0, bx1 = columns.x1;
+    planColumns(bx0, bx1, map, tex, linear);
+    const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
+    int slotRow[2] = {-1, -1};
+    // Texture row j across the columns, leaving the slot of row keep alone.
+    auto filtered = [&](int j, int keep) -> const std::uint8_t* {
+        if (direct) return tex.row(j) + columnRuns_[0].offset;
+        for (int s = 0; s < 2; ++s)
+            if (slotRow[s] == j) return filtered_[s].data();
+        const int s = slotRow[0] == keep ? 1 : 0;
+        slotRow[s] = j;
+        return filterRow(tex.row(j), s);
+    };
+    // The last vertical blend, reused by a row that repeats it.
+    int lastJ0 = -1, lastJ1 = -1, lastX0 = 0, lastX1 = 0;
+    unsigned lastFy = 0;
     for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
         int x0, x1;
         if (!raster.span(y, x0, x1)) continue;
         x0 = std::max(x0, bx0);
         x1 = std::min(x1, bx1);
         if (x0 >= x1) continue;
-        const double v = map.v0 + map.vx * midX + map.vy * (y + 0.5) - shift;
+        const std::uint64_t v = step(map.v, y, map.vy);
         int j0, j1;
         unsigned fy = 0;
         if (linear) {
             int j;
-            splitLinear(toFixed(v), j, fy);
+            splitLinear(v, j, fy);
             j0 = clampIndex(j, tex.height);
             j1 = clampIndex(j + 1, tex.height);
+            if (j1 == j0) fy = 0;
         } else {
-            j0 = j1 = clampIndex(floorIndex(toFixed(v)), tex.height);
+            j0 = j1 = clampIndex(floorIndex(v), tex.height);
         }
-        const std::uint8_t* r0 = tex.row(j0);
-        const std::uint8_t* r1 = tex.row(j1);
-        std::uint8_t* out = sampled_.data();
-        const int base = x0 - bx0, count = x1 - x0;
-        if (whole && fy == 0) {
-            for (int k = 0; k < count; ++k) std::memcpy(out + k * 4, r0 + i0s[base + k] * 4, 4);
-        } else {
-            for (int k = 0; k < count; ++k) {
-                const int a = i0s[base + k], b = i1s[base + k];
-                const unsigned f = fs[base + k];
-                if (b == a + 1) {
-                    put(out + k * 4, pixel::bilinearPair(r0 + a * 4, r1 + a * 4, f, fy));
-                } else {
-                    put(out + k * 4, pixel::bilinear(texel::load(r0, a), texel::load(r0, b), texel::load(r1, a),
-                                                     texel::load(r1, b), f, fy));
-                }
-            }
-        }
-        finishSpan(shading, y, x0, count, out);
-    }
-}
-
-// Any other affine map: texel coordinates step along each span in fixed point.
-void RenderContext::drawGeneral(const ConvexRasterizer& raster, const Mapping& map, const TexelSource& tex,
-                                const Shading& shading, bool linear) {
-    const double shift = linear ? 0.5 : 0.0;
-    const std::uint64_t du = toFixed(map.ux), dv = toFixed(map.vx);
-    for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
-        int x0, x1;
-        if (!raster.span(y, x0, x1)) continue;
-        const double cx = x0 + 0.5, cy = y + 0.5;
-        std::uint64_t u = toFixed(map.u0 + map.ux * cx + map.uy * cy - shift);
-        std::uint64_t v = toFixed(map.v0 + map.vx * cx + map.vy * cy - shift);
-        std::uint8_t* out = sampled_.data();
         const int count = x1 - x0;
-        if (linear) {
-            for (int k = 0; k < count; ++k, u += du, v += dv) {
-                int i, j;
-                unsigned fx, fy;
-                splitLinear(u, i, fx);
-                splitLinear(v, j, fy);
-                if (static_cast<unsigned>(i) < static_cast<unsigned>(tex.width - 1) &&
-                    static_cast<unsigned>(j) < static_cast<unsigned>(tex.height - 1)) {
-                    const std::uint8_t* r0 = tex.row(j) + i * 4;
-                    put(out + k * 4, pixel::bilinearPair(r0, r0 + tex.stride, fx, fy));
-                } else {
-                    const int i0 = clampIndex(i, tex.width), i1 = clampIndex(i + 1, tex.width);
-                    const std::uint8_t* r0 = tex.row(clampIndex(j, tex.height));
-                    const std::uint8_t* r1 = tex.row(clampIndex(j + 1, tex.height));
-                    put(out + k * 4, pixel::bilinear(texel::load(r0, i0), texel::load(r0, i1), texel::load(r1, i0),
-                                                     texel::load(r1, i1), fx, fy));
-                }
-            }
+        const std::uint8_t* src;
+        if (fy == 0) {
+            src = filtered(j0, -1) + (x0 - bx0) * 4;
+        } else if (j0 == lastJ0 && j1 == lastJ1 && fy == lastFy && x0 == lastX0 && x1 == lastX1) {
+            src = sampled_.data();
         } else {
-            for (int k = 0; k < count; ++k, u += du, v += dv) {
-                const int i = clampIndex(floorIndex(u), tex.width), j = clampIndex(floorIndex(v), tex.height);
-                std::memcpy(out + k * 4, tex.row(j) + i * 4, 4);
-            }
+            const std::uint8_t* top = filtered(j0, j1) + (x0 - bx0) * 4;
+            const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
+            kernels_->lerp(sampled_.data(), top, bottom, count, fy);
+            src = sampled_.data();
+            lastJ0 = j0, lastJ1 = j1, lastFy = fy, lastX0 = x0, lastX1 = x1;
         }
-        finishSpan(shading, y, x0, count, out);
+        finishSpan(shading, y, x0, count, src);
+        ++(direct ? pathRows_.direct : pathRows_.filtered);
     }
 }
 

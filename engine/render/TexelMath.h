@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Color.h"
+#include "engine/render/PixelKernels.h"
 
 // Fixed-point helpers shared by the rasterizer's drawing paths; engine-internal.
 namespace eng::texel {
@@ -38,6 +39,24 @@ inline std::uint32_t load(const std::uint8_t* row, int x) {
 }
 
 inline void put(std::uint8_t* out, std::uint32_t v) { std::memcpy(out, &v, 4); }
+
+// One sample at fixed-point texel coordinates, clamped to the edge: the
+// bilinear filter of the four texels around (u, v), the half-texel shift
+// already taken off, or the texel (u, v) lies in.
+inline std::uint32_t linearSample(const pixel::TexelGrid& t, std::uint64_t u, std::uint64_t v) {
+    int i, j;
+    unsigned fx, fy;
+    splitLinear(u, i, fx);
+    splitLinear(v, j, fy);
+    const int i0 = clampIndex(i, t.width), i1 = clampIndex(i + 1, t.width);
+    const std::uint8_t* r0 = t.row(clampIndex(j, t.height));
+    const std::uint8_t* r1 = t.row(clampIndex(j + 1, t.height));
+    return pixel::bilinear(load(r0, i0), load(r0, i1), load(r1, i0), load(r1, i1), fx, fy);
+}
+
+inline std::uint32_t nearestSample(const pixel::TexelGrid& t, std::uint64_t u, std::uint64_t v) {
+    return load(t.row(clampIndex(floorIndex(v), t.height)), clampIndex(floorIndex(u), t.width));
+}
 
 // Vertex colours of a span from their planes, rounded to bytes.
 inline void spanColors(Color4B* out, int y, int x0, int n, const double* c0, const double* cx, const double* cy) {

@@ -89,28 +89,41 @@ TEST(Blend, WorkedExamples) {
     }
 }
 
-TEST(Blend, FastKernelsMatchTheReferenceOnRandomSpans) {
-    const BlendFunc funcs[] = {BlendFunc::alphaPremultiplied(), BlendFunc::disable(),
-                               {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
-                               {BlendFactor::DST_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}};
+// Every set's kernels against the reference, every factor pair: runs of
+// opaque, transparent and mixed pixels reach every branch, and lengths
+// that are not whole registers reach the tails.
+TEST(Blend, EveryKernelSetMatchesTheReferenceOnRandomSpans) {
     Bytes bytes(7);
-    for (int n : {1, 3, 4, 5, 8, 9, 37, 256}) {
-        std::vector<std::uint8_t> s(n * 4), d(n * 4);
-        for (int i = 0; i < n; ++i) {
-            // Runs of opaque, transparent and mixed pixels reach every branch.
-            Color4B c = bytes.premultiplied();
-            if ((i / 4) % 3 == 0) c.a = 255;
-            if ((i / 4) % 5 == 1) c = Color4B(0, 0, 0, 0);
-            s[i * 4] = c.r, s[i * 4 + 1] = c.g, s[i * 4 + 2] = c.b, s[i * 4 + 3] = c.a;
-            for (int k = 0; k < 4; ++k) d[i * 4 + k] = bytes.next();
-        }
-        // Invalid premultiplied data too: the clamp must hold.
-        if (n > 2) s[4] = 255, s[7] = 10;
-        for (const BlendFunc& f : funcs) {
-            std::vector<std::uint8_t> fast = d, ref = d;
-            pixel::blendSpan(fast.data(), s.data(), n, f);
-            pixel::blendSpanReference(ref.data(), s.data(), n, f);
-            EXPECT_EQ(fast, ref) << "n " << n << " factors " << int(f.src) << ", " << int(f.dst);
+    for (pixel::KernelSet set : {pixel::KernelSet::Sse2, pixel::KernelSet::Avx2}) {
+        if (!pixel::isAvailable(set)) continue;
+        const pixel::SpanKernels& k = pixel::spanKernels(set);
+        for (int n : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 37, 256}) {
+            std::vector<std::uint8_t> s(n * 4), d(n * 4);
+            for (int i = 0; i < n; ++i) {
+                Color4B c = bytes.premultiplied();
+                if ((i / 8) % 3 == 0) c.a = 255;
+                if ((i / 8) % 5 == 1) c = Color4B(0, 0, 0, 0);
+                if ((i / 8) % 7 == 2) c = Color4B(c.r, c.g, c.b, 0);  // not premultiplied: colour without alpha
+                s[i * 4] = c.r, s[i * 4 + 1] = c.g, s[i * 4 + 2] = c.b, s[i * 4 + 3] = c.a;
+                for (int b = 0; b < 4; ++b) d[i * 4 + b] = bytes.next();
+            }
+            // Invalid premultiplied data too: the clamp must hold.
+            if (n > 2) s[4] = 255, s[7] = 10;
+            for (BlendFactor fs : kFactors)
+                for (BlendFactor fd : kFactors) {
+                    const BlendFunc f{fs, fd};
+                    std::vector<std::uint8_t> fast = d, ref = d;
+                    k.blend(fast.data(), s.data(), n, f);
+                    pixel::blendSpanReference(ref.data(), s.data(), n, f);
+                    ASSERT_EQ(fast, ref) << pixel::kernelSetName(set) << " n " << n << " factors " << int(f.src)
+                                         << ", " << int(f.dst);
+                }
+            for (const Color4B& c : {Color4B(255, 255, 255, 255), Color4B(128, 64, 0, 128), Color4B(1, 254, 127, 200)}) {
+                std::vector<std::uint8_t> fast(n * 4), ref(n * 4);
+                k.modulate(fast.data(), s.data(), n, c);
+                pixel::modulateSpanReference(ref.data(), s.data(), n, c);
+                ASSERT_EQ(fast, ref) << pixel::kernelSetName(set) << " n " << n;
+            }
         }
     }
 }
@@ -119,27 +132,22 @@ TEST(Blend, ModulateRoundsToNearest) {
     Bytes bytes(3);
     const Color4B colors[] = {{255, 255, 255, 255}, {128, 64, 0, 128}, {12, 12, 12, 12}, {1, 254, 127, 200}};
     for (const Color4B& c : colors) {
-        std::vector<std::uint8_t> in(41 * 4), fast(41 * 4), ref(41 * 4);
+        std::vector<std::uint8_t> in(41 * 4), ref(41 * 4);
         for (auto& b : in) b = bytes.next();
-        pixel::modulateSpan(fast.data(), in.data(), 41, c);
         pixel::modulateSpanReference(ref.data(), in.data(), 41, c);
-        EXPECT_EQ(fast, ref);
         const unsigned ch[4] = {c.r, c.g, c.b, c.a};
         for (int i = 0; i < 41 * 4; ++i) ASSERT_EQ(ref[i], (in[i] * ch[i % 4] + 127) / 255);
     }
 }
 
-TEST(Blend, BilinearPairMatchesScalarAndIsExactAtZeroFraction) {
+TEST(Blend, BilinearIsExactAtZeroFractionsAndRoundsEachPass) {
     Bytes bytes(11);
     for (int trial = 0; trial < 200; ++trial) {
-        std::uint8_t row0[8], row1[8];
-        for (auto& b : row0) b = bytes.next();
-        for (auto& b : row1) b = bytes.next();
         std::uint32_t t[4];
-        std::memcpy(t, row0, 8);
-        std::memcpy(t + 2, row1, 8);
-        const unsigned fx = bytes.next(), fy = bytes.next();
-        EXPECT_EQ(pixel::bilinearPair(row0, row1, fx, fy), pixel::bilinear(t[0], t[1], t[2], t[3], fx, fy));
-        EXPECT_EQ(pixel::bilinearPair(row0, row1, 0, 0), t[0]);
+        for (auto& v : t) v = static_cast<std::uint32_t>(bytes.next()) * 0x01010101u ^ bytes.next() << 8;
+        EXPECT_EQ(pixel::bilinear(t[0], t[1], t[2], t[3], 0, 0), t[0]);
     }
+    // Channel 0 only: a = 1, b = 2, fx = 128 gives (128 + 256 + 128) >> 8 = 2
+    // on top, c = d = 0 gives 0 below; fy = 128 gives (256 + 128) >> 8 = 1.
+    EXPECT_EQ(pixel::bilinear(1, 2, 0, 0, 128, 128), 1u);
 }

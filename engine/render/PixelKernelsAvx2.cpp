@@ -1,0 +1,213 @@
+// The AVX2 kernel set: eight pixels a register. Everything below the
+// target switch is built for AVX2 and only ever called once the processor
+// has said it has it; the headers above it stay baseline code.
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/render/BlendFunc.h"
+#include "engine/render/KernelSets.h"
+#include "engine/render/PixelKernels.h"
+#include "engine/render/TexelMath.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "engine/render/SimdSampling.h"
+#include "engine/render/SimdSpanKernels.h"
+
+namespace eng::pixel {
+
+namespace {
+
+struct Avx2 {
+    using V = __m256i;
+    static constexpr int kPixels = 8;
+
+    static V load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void store(std::uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static V zero() { return _mm256_setzero_si256(); }
+    static V set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
+    static V set64(std::uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
+    static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V adds16(V a, V b) { return _mm256_adds_epu16(a, b); }
+    static V adds8(V a, V b) { return _mm256_adds_epu8(a, b); }
+    static V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    static V mulhi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    template <int N>
+    static V srli16(V a) {
+        return _mm256_srli_epi16(a, N);
+    }
+    // Per 128-bit half, as the packs are: lo8 holds pixels 0, 1, 4, 5 and
+    // hi8 pixels 2, 3, 6, 7, and pack puts them back in order.
+    static V lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
+    static V hi8(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
+    static V pack(V a, V b) { return _mm256_packus_epi16(a, b); }
+    static V alpha16(V a) {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    // 255 - alpha in the 16-bit lanes of lo8(s) and hi8(s), straight from
+    // the inverted bytes.
+    static V inverseAlphaLo(V s) {
+        const V pick = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                        3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+        return _mm256_shuffle_epi8(_mm256_xor_si256(s, _mm256_set1_epi8(-1)), pick);
+    }
+    static V inverseAlphaHi(V s) {
+        const V pick = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                        11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+        return _mm256_shuffle_epi8(_mm256_xor_si256(s, _mm256_set1_epi8(-1)), pick);
+    }
+    static V alphaBytes() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
+    static bool opaque(V s) { return _mm256_testc_si256(s, alphaBytes()) != 0; }
+    static bool transparent(V s) { return _mm256_testz_si256(s, alphaBytes()) != 0; }
+    static bool empty(V s) { return _mm256_testz_si256(s, s) != 0; }
+
+    static __m128i loadPair(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+    // Four texel pairs (a b) as lanes (a0 a1 | a2 a3) and (b0 b1 | b2 b3).
+    static void pairs(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3,
+                      V& a, V& b) {
+        const __m128i lo = _mm_unpacklo_epi64(loadPair(p0), loadPair(p1));
+        const __m128i hi = _mm_unpacklo_epi64(loadPair(p2), loadPair(p3));
+        const V x = _mm256_shuffle_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1),
+                                         _MM_SHUFFLE(3, 1, 2, 0));
+        a = lo8(x);
+        b = hi8(x);
+    }
+    // The weights of four consecutive columns in the same lanes.
+    static void weights(const ColumnWeights* w, V& left, V& right) {
+        const V x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w[0].lanes));
+        const V y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w[2].lanes));
+        const V p = _mm256_permute2x128_si256(x, y, 0x20), q = _mm256_permute2x128_si256(x, y, 0x31);
+        left = _mm256_unpacklo_epi64(p, q);
+        right = _mm256_unpackhi_epi64(p, q);
+    }
+    // Pixels (0 1 4 5 | 2 3 6 7) after a pack of two registers back in order.
+    static V ordered(V packed) { return _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)); }
+};
+
+void filterColumnsAvx2(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets,
+                       const ColumnWeights* weights, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        Avx2::V a, b, wl, wr;
+        const std::int32_t* o = offsets + k;
+        Avx2::pairs(row + o[0], row + o[1], row + o[2], row + o[3], a, b);
+        Avx2::weights(weights + k, wl, wr);
+        const Avx2::V first = lerpLanes<Avx2>(a, b, wl, wr);
+        Avx2::pairs(row + o[4], row + o[5], row + o[6], row + o[7], a, b);
+        Avx2::weights(weights + k + 4, wl, wr);
+        Avx2::store(out + k * 4, Avx2::ordered(Avx2::pack(first, lerpLanes<Avx2>(a, b, wl, wr))));
+    }
+    for (; k < n; ++k) filterColumnTail(out + k * 4, row + offsets[k], weights[k]);
+}
+
+// Four bilinear samples as 16-bit lanes (0 1 | 2 3), their fractions in the
+// low 16 bits of each 64-bit lane of fx and fy.
+inline Avx2::V bilinearFour(const LinearTap* t, Avx2::V fx, Avx2::V fy) {
+    Avx2::V ta, tb, ba, bb;
+    Avx2::pairs(t[0].top, t[1].top, t[2].top, t[3].top, ta, tb);
+    Avx2::pairs(t[0].bottom, t[1].bottom, t[2].bottom, t[3].bottom, ba, bb);
+    const Avx2::V full = Avx2::set16(256);
+    const Avx2::V wrx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fx, 0), 0);
+    const Avx2::V wry = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fy, 0), 0);
+    const Avx2::V wlx = Avx2::sub16(full, wrx), wly = Avx2::sub16(full, wry);
+    const Avx2::V top = lerpLanes<Avx2>(ta, tb, wlx, wrx), bottom = lerpLanes<Avx2>(ba, bb, wlx, wrx);
+    return lerpLanes<Avx2>(top, bottom, wly, wry);
+}
+
+// Coordinates of four pixels a register: indexes, fractions and texel
+// offsets worked out together; pixels whose texels lie past the edge take
+// the scalar way.
+struct QuadTaps {
+    Avx2::V fx, fy;
+    LinearTap taps[4];
+};
+
+inline void quadTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q, std::uint8_t (*scratch)[16]) {
+    const Avx2::V mask = _mm256_set1_epi64x(0xFF);
+    q.fx = _mm256_and_si256(_mm256_srli_epi64(u, 24), mask);
+    q.fy = _mm256_and_si256(_mm256_srli_epi64(v, 24), mask);
+    const Avx2::V i = _mm256_srli_epi64(u, 32), j = _mm256_srli_epi64(v, 32);
+    const Avx2::V inside =
+        _mm256_and_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(tex.width - 1), i),
+                         _mm256_cmpgt_epi64(_mm256_set1_epi64x(tex.height - 1), j));
+    const int in = _mm256_movemask_pd(_mm256_castsi256_pd(inside));
+    const Avx2::V offset = _mm256_add_epi64(_mm256_mul_epu32(j, _mm256_set1_epi64x(static_cast<long long>(tex.stride))),
+                                            _mm256_slli_epi64(i, 2));
+    alignas(32) std::uint64_t o[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o), offset);
+    for (int m = 0; m < 4; ++m) {
+        if (in & (1 << m)) {
+            q.taps[m].top = tex.texels + o[m];
+            q.taps[m].bottom = q.taps[m].top + tex.stride;
+        }
+    }
+    if (in != 0xF) {
+        alignas(32) std::uint64_t us[4], vs[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(us), u);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vs), v);
+        for (int m = 0; m < 4; ++m)
+            if (!(in & (1 << m))) linearTap(tex, us[m] - texel::kHalfFraction, vs[m] - texel::kHalfFraction, q.taps[m], scratch[m]);
+    }
+}
+
+void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v, std::uint64_t du,
+                      std::uint64_t dv, int n) {
+    // The half fraction that rounds to the nearest 1/256 is added once here.
+    const std::uint64_t u0 = u + texel::kHalfFraction, v0 = v + texel::kHalfFraction;
+    Avx2::V us = _mm256_set_epi64x(static_cast<long long>(u0 + 3 * du), static_cast<long long>(u0 + 2 * du),
+                                   static_cast<long long>(u0 + du), static_cast<long long>(u0));
+    Avx2::V vs = _mm256_set_epi64x(static_cast<long long>(v0 + 3 * dv), static_cast<long long>(v0 + 2 * dv),
+                                   static_cast<long long>(v0 + dv), static_cast<long long>(v0));
+    const Avx2::V du4 = _mm256_set1_epi64x(static_cast<long long>(4 * du));
+    const Avx2::V dv4 = _mm256_set1_epi64x(static_cast<long long>(4 * dv));
+    QuadTaps q;
+    std::uint8_t scratch[4][16];
+    alignas(32) std::uint8_t last[32];
+    for (int k = 0; k < n; k += 8) {
+        quadTaps(tex, us, vs, q, scratch);
+        const Avx2::V first = bilinearFour(q.taps, q.fx, q.fy);
+        us = _mm256_add_epi64(us, du4);
+        vs = _mm256_add_epi64(vs, dv4);
+        Avx2::V second = first;
+        if (k + 4 < n) {
+            quadTaps(tex, us, vs, q, scratch);
+            second = bilinearFour(q.taps, q.fx, q.fy);
+        }
+        us = _mm256_add_epi64(us, du4);
+        vs = _mm256_add_epi64(vs, dv4);
+        const Avx2::V eight = Avx2::ordered(Avx2::pack(first, second));
+        if (k + 8 <= n) {
+            Avx2::store(out + k * 4, eight);
+        } else {
+            Avx2::store(last, eight);
+            std::memcpy(out + k * 4, last, static_cast<std::size_t>(n - k) * 4);
+        }
+    }
+}
+
+constexpr SpanKernels kAvx2{&blendKernelSimd<Avx2>, &blendSimd<Avx2>, &modulateSimd<Avx2>, &lerpSimd<Avx2>,
+                          &filterColumnsAvx2, &gatherSimd<Avx2>, &sampleLinearAvx2, &sampleNearestScalar};
+
+}  // namespace
+
+const SpanKernels& avx2Kernels() { return kAvx2; }
+
+}  // namespace eng::pixel
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
+#endif
+
+#endif

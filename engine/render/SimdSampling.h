@@ -1,0 +1,76 @@
+#pragma once
+
+// Scalar pieces the vector samplers share: where a bilinear sample's four
+// texels are, the weight lanes of each fraction, and the odd pixels at the
+// end of a span. Included by the instruction-set files only.
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/render/PixelKernels.h"
+#include "engine/render/TexelMath.h"
+
+namespace eng::pixel {
+namespace {
+
+// Lanes (256 - f) x 4 and f x 4 for each 8-bit fraction f.
+struct FractionWeights {
+    ColumnWeights of[256];
+    constexpr FractionWeights() : of() {
+        for (int f = 0; f < 256; ++f)
+            for (int k = 0; k < 8; ++k) of[f].lanes[k] = static_cast<std::uint16_t>(k < 4 ? 256 - f : f);
+    }
+};
+constexpr FractionWeights kFractionWeights{};
+
+// The texel pairs of one bilinear sample: (t00 t01) at top, (t10 t11) at
+// bottom. Near the edge the clamped texels are copied into scratch (16 bytes).
+struct LinearTap {
+    const std::uint8_t* top;
+    const std::uint8_t* bottom;
+    unsigned fx, fy;
+};
+
+inline void linearTap(const TexelGrid& t, std::uint64_t u, std::uint64_t v, LinearTap& tap, std::uint8_t* scratch) {
+    int i, j;
+    texel::splitLinear(u, i, tap.fx);
+    texel::splitLinear(v, j, tap.fy);
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(t.width - 1) &&
+        static_cast<unsigned>(j) < static_cast<unsigned>(t.height - 1)) {
+        tap.top = t.row(j) + static_cast<std::size_t>(i) * 4;
+        tap.bottom = tap.top + t.stride;
+        return;
+    }
+    const int i0 = texel::clampIndex(i, t.width), i1 = texel::clampIndex(i + 1, t.width);
+    const std::uint8_t* r0 = t.row(texel::clampIndex(j, t.height));
+    const std::uint8_t* r1 = t.row(texel::clampIndex(j + 1, t.height));
+    std::memcpy(scratch, r0 + i0 * 4, 4);
+    std::memcpy(scratch + 4, r0 + i1 * 4, 4);
+    std::memcpy(scratch + 8, r1 + i0 * 4, 4);
+    std::memcpy(scratch + 12, r1 + i1 * 4, 4);
+    tap.top = scratch;
+    tap.bottom = scratch + 8;
+}
+
+inline void filterColumnTail(std::uint8_t* out, const std::uint8_t* pair, const ColumnWeights& w) {
+    const unsigned wl = w.lanes[0], wr = w.lanes[4];
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((pair[c] * wl + pair[c + 4] * wr + 128) >> 8);
+}
+
+void sampleNearestScalar(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v,
+                         std::uint64_t du, std::uint64_t dv, int n) {
+    for (int k = 0; k < n; ++k, u += du, v += dv) {
+        const int i = texel::floorIndex(u), j = texel::floorIndex(v);
+        const std::uint8_t* p;
+        if (static_cast<unsigned>(i) < static_cast<unsigned>(tex.width) &&
+            static_cast<unsigned>(j) < static_cast<unsigned>(tex.height)) {
+            p = tex.row(j) + static_cast<std::size_t>(i) * 4;
+        } else {
+            p = tex.row(texel::clampIndex(j, tex.height)) + texel::clampIndex(i, tex.width) * 4;
+        }
+        std::memcpy(out + k * 4, p, 4);
+    }
+}
+
+}  // namespace
+}  // namespace eng::pixel

@@ -1,0 +1,370 @@
+// The fast drawing paths against the reference path: random pictures,
+// places, scales, rotations, colours, programs and blend factors drawn by
+// the reference and by each kernel set must give the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelKernels.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TexelMath.h"
+#include "support/RenderFixtures.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<pixel::KernelSet> fastSets() {
+    std::vector<pixel::KernelSet> sets;
+    for (pixel::KernelSet s : {pixel::KernelSet::Sse2, pixel::KernelSet::Avx2})
+        if (pixel::isAvailable(s)) sets.push_back(s);
+    return sets;
+}
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : bytes_(seed) {}
+    std::uint32_t next() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | bytes_.next();
+        return v;
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+    float uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() % 1000001) / 1e6f; }
+    bool chance(int percent) { return below(100) < percent; }
+    Color4B premultiplied() { return bytes_.premultiplied(); }
+    std::uint8_t byte() { return bytes_.next(); }
+
+private:
+    fixtures::Bytes bytes_;
+};
+
+// Pictures in stretches of opaque, empty and partly covered texels, like
+// art, and now and then colour above alpha, which premultiplied data should
+// not hold but files can.
+Texture* randomPicture(Random& r) {
+    const int sizes[] = {1, 2, 3, 5, 8, 13, 31, 64, 97};
+    const int w = sizes[r.below(9)], h = sizes[r.below(9)];
+    std::vector<Color4B> px(static_cast<std::size_t>(w) * h);
+    const bool invalid = r.chance(10);
+    for (int y = 0; y < h; ++y) {
+        int kind = 0, left = 0;
+        for (int x = 0; x < w; ++x) {
+            if (left-- <= 0) {
+                kind = r.below(4);
+                left = 1 + r.below(24);
+            }
+            Color4B c = r.premultiplied();
+            if (kind == 0) c.a = 255;
+            if (kind == 1) c = Color4B();
+            if (invalid && r.chance(20)) c.r = 255;
+            px[static_cast<std::size_t>(y) * w + x] = c;
+        }
+    }
+    Texture* t = fixtures::makeTexture(w, h, [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; });
+    TexParams params;
+    params.minFilter = r.chance(70) ? TexFilter::LINEAR : TexFilter::NEAREST;
+    params.magFilter = r.chance(70) ? TexFilter::LINEAR : TexFilter::NEAREST;
+    t->setTexParameters(params);
+    return t;
+}
+
+BlendFunc randomBlend(Random& r) {
+    const BlendFactor factors[] = {BlendFactor::ZERO,      BlendFactor::ONE,        BlendFactor::SRC_COLOR,
+                                   BlendFactor::ONE_MINUS_SRC_COLOR, BlendFactor::SRC_ALPHA,
+                                   BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::DST_ALPHA,
+                                   BlendFactor::ONE_MINUS_DST_ALPHA, BlendFactor::DST_COLOR,
+                                   BlendFactor::ONE_MINUS_DST_COLOR};
+    switch (r.below(8)) {
+        case 0:
+        case 1: return BlendFunc::alphaPremultiplied();
+        case 2: return BlendFunc::disable();
+        case 3: return {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA};
+        case 4: return r.chance(50) ? BlendFunc{BlendFactor::DST_ALPHA, BlendFactor::ZERO}
+                                    : BlendFunc{BlendFactor::DST_COLOR, BlendFactor::ZERO};
+        default: return {factors[r.below(10)], factors[r.below(10)]};
+    }
+}
+
+struct Draw {
+    TexturedVertex strip[6];
+    int count = 4;
+    AffineTransform nodeToWorld;
+    Texture* texture = nullptr;
+    ShaderProgram* program = nullptr;
+    BlendFunc blend;
+    std::string what;
+};
+
+// A picture's quad under one of the maps the game draws with: whole-pixel
+// copies (mirrored too), fractional offsets, scales, rotations (right
+// angles and any), far beyond the target, or a strip whose corners and
+// colours differ.
+Draw randomDraw(Random& r, int targetW, int targetH) {
+    Draw d;
+    d.texture = r.chance(90) ? randomPicture(r) : nullptr;
+    const float w = d.texture ? static_cast<float>(d.texture->getPixelsWide()) : r.uniform(1, 60);
+    const float h = d.texture ? static_cast<float>(d.texture->getPixelsHigh()) : r.uniform(1, 60);
+    // Texture coordinates: the picture, a part of it, or past its edges.
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (r.chance(25)) {
+        u0 = r.uniform(-0.3f, 0.5f), u1 = r.uniform(0.5f, 1.3f), v0 = r.uniform(-0.3f, 0.5f), v1 = r.uniform(0.5f, 1.3f);
+    }
+    Color4B color(255, 255, 255, 255);
+    if (r.chance(30)) {
+        const std::uint8_t o = r.byte();
+        color = Color4B(static_cast<std::uint8_t>(r.byte() * o / 255), static_cast<std::uint8_t>(r.byte() * o / 255),
+                        static_cast<std::uint8_t>(r.byte() * o / 255), o);
+    }
+    auto vertex = [&](float x, float y, float u, float v) {
+        TexturedVertex t;
+        t.position = {x, y, 0};
+        t.texCoord = {u, v};
+        t.color = color;
+        return t;
+    };
+    d.strip[0] = vertex(0, h, u0, v0);
+    d.strip[1] = vertex(0, 0, u0, v1);
+    d.strip[2] = vertex(w, h, u1, v0);
+    d.strip[3] = vertex(w, 0, u1, v1);
+
+    const float cx = r.uniform(-10, static_cast<float>(targetW) + 10), cy = r.uniform(-10, static_cast<float>(targetH) + 10);
+    float sx = 1, sy = 1, angle = 0;
+    std::ostringstream what;
+    switch (r.below(7)) {
+        case 0:  // whole pixels, mirrored or not
+            sx = r.chance(25) ? -1.f : 1.f;
+            sy = r.chance(25) ? -1.f : 1.f;
+            what << "whole";
+            break;
+        case 1:  // a fractional offset
+            what << "offset";
+            break;
+        case 2:
+        case 3:  // scaled along the axes
+            sx = r.uniform(0.2f, 3.f) * (r.chance(20) ? -1.f : 1.f);
+            sy = r.uniform(0.2f, 3.f) * (r.chance(20) ? -1.f : 1.f);
+            what << "scaled " << sx << " x " << sy;
+            break;
+        case 4:  // a right angle
+            angle = static_cast<float>(90 * (1 + r.below(3)));
+            what << "turned " << angle;
+            break;
+        case 5:  // any rotation
+            angle = r.uniform(-180, 180);
+            sx = r.uniform(0.3f, 2.5f);
+            sy = r.chance(50) ? sx : r.uniform(0.3f, 2.5f);
+            what << "rotated " << angle << " scaled " << sx << " x " << sy;
+            break;
+        default:  // very large
+            sx = sy = r.uniform(20, 400);
+            angle = r.chance(50) ? 0.f : r.uniform(-30, 30);
+            what << "huge " << sx << " rotated " << angle;
+            break;
+    }
+    float cs = 1, sn = 0;
+    if (angle == 90.f) {
+        cs = 0, sn = 1;
+    } else if (angle == 180.f) {
+        cs = -1, sn = 0;
+    } else if (angle == 270.f) {
+        cs = 0, sn = -1;
+    } else if (angle != 0.f) {
+        cs = std::cos(angle * 3.14159265f / 180), sn = std::sin(angle * 3.14159265f / 180);
+    }
+    // Whole and mirrored copies sit on whole pixels; the others anywhere.
+    float tx = cx, ty = cy;
+    if (what.str() == "whole") {
+        tx = std::round(cx), ty = std::round(cy);
+    }
+    d.nodeToWorld = AffineTransform{sx * cs, sx * sn, -sy * sn, sy * cs, tx, ty};
+
+    if (r.chance(12)) {
+        // Corners moved off the parallelogram and colours that differ: the
+        // strip is drawn as triangles with colours across them.
+        for (int i = 0; i < 4; ++i) {
+            d.strip[i].position.x += r.uniform(-3, 3);
+            d.strip[i].position.y += r.uniform(-3, 3);
+            d.strip[i].color = r.premultiplied();
+        }
+        what << ", uneven strip";
+    }
+    if (r.chance(8)) {
+        d.strip[4] = vertex(2 * w, h, u1, v0);
+        d.strip[5] = vertex(2 * w, 0, u1, v1);
+        d.count = 6;
+        what << ", six vertices";
+    }
+    d.blend = randomBlend(r);
+    if (d.texture && r.chance(10)) {
+        d.program = ShaderProgram::createWithFunction(r.chance(50) ? &fragmentGray : &fragmentPositionTextureColor, {});
+        what << ", program";
+    }
+    what << (d.texture ? "" : ", no texture") << ", blend " << int(d.blend.src) << "/" << int(d.blend.dst);
+    d.what = what.str();
+    return d;
+}
+
+struct Target {
+    std::vector<std::uint8_t> pixels;
+    Surface surface;
+};
+
+Target makeTarget(int w, int h, Random& r) {
+    Target t;
+    t.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int i = 0; i < w * h; ++i) {
+        const Color4B c = r.chance(30) ? Color4B(0, 0, 0, 0) : r.premultiplied();
+        std::memcpy(&t.pixels[static_cast<std::size_t>(i) * 4], &c, 4);
+    }
+    t.surface = Surface{t.pixels.data(), w, h, static_cast<std::ptrdiff_t>(w) * 4};
+    return t;
+}
+
+// The first pixel that differs, as text.
+std::string firstDifference(const Target& a, const Target& b) {
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4)
+        if (std::memcmp(&a.pixels[i], &b.pixels[i], 4) != 0) {
+            const int p = static_cast<int>(i / 4);
+            std::ostringstream s;
+            s << "pixel (" << p % a.surface.width << ", " << p / a.surface.width << "): reference "
+              << int(a.pixels[i]) << "," << int(a.pixels[i + 1]) << "," << int(a.pixels[i + 2]) << ","
+              << int(a.pixels[i + 3]) << " fast " << int(b.pixels[i]) << "," << int(b.pixels[i + 1]) << ","
+              << int(b.pixels[i + 2]) << "," << int(b.pixels[i + 3]);
+            return s.str();
+        }
+    return "";
+}
+
+class FastPathEqualityTest : public fixtures::EngineTest {};
+
+}  // namespace
+
+TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
+    const std::vector<pixel::KernelSet> sets = fastSets();
+    ASSERT_FALSE(sets.empty());
+    RenderContext::PathRows reached;
+    const std::uint32_t seeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597,
+                                   2584, 4181, 6765, 10946, 17711, 28657, 46368, 75025};
+    for (std::uint32_t seed : seeds) {
+        Random r(seed);
+        const int w = 1 + r.below(260), h = 1 + r.below(180);
+        Target reference = makeTarget(w, h, r);
+        std::vector<Target> fast(sets.size(), reference);
+        for (Target& t : fast) t.surface.pixels = t.pixels.data();
+        // Render textures map one unit to a pixel; the screen flips the rows
+        // and scales by the view.
+        AffineTransform designToPixel;
+        if (r.chance(50)) {
+            const float scale = r.chance(50) ? 1.f : r.uniform(0.5f, 2.f);
+            designToPixel = AffineTransform{scale, 0, 0, -scale, r.uniform(-5, 5), static_cast<float>(h)};
+        }
+        RenderContext ref(reference.surface, designToPixel);
+        ref.setKernelSet(pixel::KernelSet::Reference);
+        std::vector<std::unique_ptr<RenderContext>> contexts;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            contexts.push_back(std::make_unique<RenderContext>(fast[i].surface, designToPixel));
+            contexts.back()->setKernelSet(sets[i]);
+        }
+        if (r.chance(30)) {
+            const PixelRect clip{r.below(w), r.below(h), r.below(w + 1), r.below(h + 1)};
+            ref.setClipRect(clip);
+            for (auto& c : contexts) c->setClipRect(clip);
+        }
+        for (int n = 0; n < 14; ++n) {
+            const Draw d = randomDraw(r, w, h);
+            ref.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                contexts[i]->drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+                ASSERT_EQ(firstDifference(reference, fast[i]), "")
+                    << pixel::kernelSetName(sets[i]) << ", seed " << seed << ", draw " << n << ": " << d.what;
+            }
+        }
+        for (auto& c : contexts) {
+            reached.direct += c->getPathRows().direct;
+            reached.filtered += c->getPathRows().filtered;
+            reached.general += c->getPathRows().general;
+        }
+        EXPECT_EQ(ref.getPathRows().direct + ref.getPathRows().filtered + ref.getPathRows().general, 0);
+    }
+    // The seeds reach every path.
+    EXPECT_GT(reached.direct, 0);
+    EXPECT_GT(reached.filtered, 0);
+    EXPECT_GT(reached.general, 0);
+}
+
+// The samplers at coordinates anywhere, near and past every edge, with
+// steps of every size and sign.
+TEST(FastPathEquality, SamplersMatchTheReferenceEverywhere) {
+    Random r(99);
+    for (pixel::KernelSet set : fastSets()) {
+        const pixel::SpanKernels& fast = pixel::spanKernels(set);
+        const pixel::SpanKernels& ref = pixel::spanKernels(pixel::KernelSet::Reference);
+        for (int trial = 0; trial < 300; ++trial) {
+            const int w = 1 + r.below(20), h = 1 + r.below(20);
+            std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * h * 4);
+            for (auto& b : texels) b = r.byte();
+            const pixel::TexelGrid tex{texels.data(), w, h, static_cast<std::size_t>(w) * 4};
+            auto coordinate = [&](int size) {
+                return texel::toFixed(r.uniform(-3.f, static_cast<float>(size) + 3.f));
+            };
+            const std::uint64_t u = coordinate(w), v = coordinate(h);
+            const std::uint64_t du = texel::toFixed(r.uniform(-1.5f, 1.5f)), dv = texel::toFixed(r.uniform(-1.5f, 1.5f));
+            const int n = 1 + r.below(40);
+            std::vector<std::uint8_t> a(static_cast<std::size_t>(n) * 4), b(a.size());
+            fast.sampleLinear(a.data(), tex, u, v, du, dv, n);
+            ref.sampleLinear(b.data(), tex, u, v, du, dv, n);
+            ASSERT_EQ(a, b) << pixel::kernelSetName(set) << " linear, trial " << trial;
+            fast.sampleNearest(a.data(), tex, u, v, du, dv, n);
+            ref.sampleNearest(b.data(), tex, u, v, du, dv, n);
+            ASSERT_EQ(a, b) << pixel::kernelSetName(set) << " nearest, trial " << trial;
+        }
+    }
+}
+
+// Spans against the per-pixel definition of coverage, over polygons of
+// every shape the renderer meets, ties on pixel centres included.
+TEST(FastPathEquality, SpansMatchPixelByPixelCoverage) {
+    Random r(5);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int n = 3 + r.below(2);
+        Vec2 points[4];
+        const bool onGrid = r.chance(40);
+        if (n == 4 && r.chance(50)) {
+            // Rectangles and parallelograms, as quads are.
+            const Vec2 o(r.uniform(-5, 30), r.uniform(-5, 30));
+            const Vec2 e1(r.uniform(-20, 20), r.chance(50) ? 0.f : r.uniform(-20, 20));
+            const Vec2 e2(r.chance(50) ? 0.f : r.uniform(-20, 20), r.uniform(-20, 20));
+            points[0] = o, points[1] = Vec2(o.x + e1.x, o.y + e1.y);
+            points[2] = Vec2(o.x + e1.x + e2.x, o.y + e1.y + e2.y), points[3] = Vec2(o.x + e2.x, o.y + e2.y);
+        } else {
+            // Corners on an ellipse in order of angle: convex.
+            const Vec2 c(r.uniform(0, 30), r.uniform(0, 30));
+            const float rx = r.uniform(0.3f, 25), ry = r.uniform(0.3f, 25);
+            float angles[4];
+            for (int i = 0; i < n; ++i) angles[i] = r.uniform(0, 6.2831853f);
+            std::sort(angles, angles + n);
+            for (int i = 0; i < n; ++i) points[i] = Vec2(c.x + rx * std::cos(angles[i]), c.y + ry * std::sin(angles[i]));
+        }
+        if (onGrid)
+            for (int i = 0; i < n; ++i) points[i] = Vec2(std::round(points[i].x * 2) / 2, std::round(points[i].y * 2) / 2);
+        ConvexRasterizer raster;
+        if (!raster.setup(points, n, PixelRect{0, 0, 30, 30})) continue;
+        for (int y = 0; y < 30; ++y) {
+            int x0 = 0, x1 = 0;
+            const bool any = y >= raster.firstRow() && y <= raster.lastRow() && raster.span(y, x0, x1);
+            for (int x = 0; x < 30; ++x) {
+                const bool inSpan = any && x >= x0 && x < x1;
+                ASSERT_EQ(inSpan, raster.covers(x, y)) << "trial " << trial << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
