@@ -1,11 +1,19 @@
-// Renderer timings against the memory-copy time of the same bytes, measured
-// in the same run: the "ratio" counter is operation time / copy time.
+// Renderer timings against the memory-copy time of the same bytes and, where
+// it has the operation, against pixman doing the same work, all measured in
+// the same run. Each figure is the fastest of several timed batches, so a
+// busy neighbour on a shared machine shows up as noise above it, not in it:
+// op_us, pixman_us and memcpy_us are times per call, ratio = op / memcpy,
+// pixman_ratio = pixman / memcpy.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -13,6 +21,7 @@
 #include "engine/image/ImageCompare.h"
 #include "engine/render/PixelKernels.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
@@ -26,35 +35,57 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 768;
 constexpr int kHeight = 1152;
 
-struct CopyTimes {
-    double memcpySeconds;  // the C library's memcpy
-    double loopSeconds;    // a plain 16-byte vector loop
-};
+// How long each figure is sampled for; a brief run (as CI's) times one call.
+constexpr double kSampleSeconds = 0.1;
+bool gBrief = false;
 
-// Seconds for one copy of the given size, averaged over repeated copies.
-template <class Copy>
-double timeCopies(std::size_t bytes, Copy copy) {
-    std::vector<std::uint8_t> src(bytes, 1), dst(bytes, 2);
-    for (int i = 0; i < 3; ++i) copy(dst.data(), src.data(), bytes);
-    int reps = 0;
-    const auto start = Clock::now();
-    double elapsed = 0;
-    do {
-        src[static_cast<std::size_t>(reps) % bytes] = static_cast<std::uint8_t>(reps);
-        copy(dst.data(), src.data(), bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        ++reps;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < 0.02 && reps < 100000);
-    return elapsed / reps;
+// Seconds per call of the fastest of several timed batches of calls.
+template <class Op>
+double fastestCall(Op&& op) {
+    op();
+    auto start = Clock::now();
+    op();
+    const double once = std::max(1e-9, std::chrono::duration<double>(Clock::now() - start).count());
+    if (gBrief) return once;
+    // Batches of about 0.2 ms, so the clock's resolution does not count.
+    const int calls = static_cast<int>(std::clamp(2e-4 / once, 1.0, 1e6));
+    double best = once;
+    const auto begin = Clock::now();
+    for (int batch = 0; batch < 200; ++batch) {
+        start = Clock::now();
+        for (int i = 0; i < calls; ++i) op();
+        const auto end = Clock::now();
+        best = std::min(best, std::chrono::duration<double>(end - start).count() / calls);
+        if (batch >= 4 && std::chrono::duration<double>(end - begin).count() > kSampleSeconds) break;
+    }
+    return best;
 }
 
-// glibc's memcpy is erratic for blocks of a few kilobytes on some virtual
-// machines, so the plain loop is timed too.
+struct CopyTimes {
+    double memcpySeconds;  // the C library's memcpy
+    double loopSeconds;    // a plain vector loop
+};
+
+// The copy is timed between blocks aligned to 64 bytes: glibc's memcpy of
+// a few kilobytes between blocks 16 bytes out of step is thirty times
+// slower on this kind of machine. A plain loop is timed too.
 CopyTimes copySeconds(std::size_t bytes) {
-    return {timeCopies(bytes, [](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { std::memcpy(d, s, n); }),
-            timeCopies(bytes, [](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { pixel::copyBytes(d, s, n); })};
+    std::vector<std::uint8_t> storage(2 * bytes + 256, 1);
+    auto aligned = [](std::uint8_t* p) {
+        return p + ((64 - reinterpret_cast<std::uintptr_t>(p) % 64) % 64);
+    };
+    std::uint8_t* src = aligned(storage.data());
+    std::uint8_t* dst = aligned(src + bytes + 64);
+    CopyTimes t;
+    t.memcpySeconds = fastestCall([&] {
+        std::memcpy(dst, src, bytes);
+        benchmark::ClobberMemory();
+    });
+    t.loopSeconds = fastestCall([&] {
+        pixel::copyBytes(dst, src, bytes);
+        benchmark::ClobberMemory();
+    });
+    return t;
 }
 
 // The machine is shared: the minimum of several runs is the figure to read.
@@ -64,13 +95,15 @@ B* repeated(B* b) {
         "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-void report(benchmark::State& state, double seconds, const CopyTimes& copy) {
-    const double perOp = seconds / static_cast<double>(state.iterations());
-    state.counters["op_us"] = perOp * 1e6;
+void report(benchmark::State& state, double opSeconds, const CopyTimes& copy, double pixmanSeconds = 0) {
+    state.counters["op_us"] = opSeconds * 1e6;
     state.counters["memcpy_us"] = copy.memcpySeconds * 1e6;
-    state.counters["ratio"] = perOp / copy.memcpySeconds;
+    state.counters["ratio"] = opSeconds / copy.memcpySeconds;
     state.counters["loop_copy_us"] = copy.loopSeconds * 1e6;
-    state.counters["ratio_loop"] = perOp / copy.loopSeconds;
+    if (pixmanSeconds > 0) {
+        state.counters["pixman_us"] = pixmanSeconds * 1e6;
+        state.counters["pixman_ratio"] = pixmanSeconds / copy.memcpySeconds;
+    }
 }
 
 std::uint32_t hashOf(int x, int y, int seed) {
@@ -81,6 +114,14 @@ std::uint32_t hashOf(int x, int y, int seed) {
     return h ^ (h >> 15);
 }
 
+Texture* textureOf(const std::vector<std::uint8_t>& px, int w, int h, bool alpha) {
+    auto* image = new Image();
+    image->initWithRawData(px.data(), w, h, alpha, true);
+    Texture* t = Texture::createWithImage(image);
+    image->release();
+    return t;
+}
+
 // A picture with alpha 255 inside, 0 outside and a band between, like the
 // game's art; opaque pictures keep alpha 255 everywhere.
 Texture* picture(int w, int h, int seed, bool opaque, bool round) {
@@ -89,9 +130,6 @@ Texture* picture(int w, int h, int seed, bool opaque, bool round) {
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
             const std::uint32_t n = hashOf(x / 8, y / 8, seed);
-            p[0] = static_cast<std::uint8_t>(n);
-            p[1] = static_cast<std::uint8_t>(n >> 8);
-            p[2] = static_cast<std::uint8_t>(x + y);
             double a = 255;
             if (!opaque && round) {
                 const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
@@ -103,13 +141,202 @@ Texture* picture(int w, int h, int seed, bool opaque, bool round) {
                 a = window ? 0 : 255;
                 if (y < 48) a = y * 255.0 / 48;
             }
-            p[3] = static_cast<std::uint8_t>(a);
+            const unsigned alpha = static_cast<unsigned>(a);
+            p[0] = static_cast<std::uint8_t>((n & 0xFF) * alpha / 255);
+            p[1] = static_cast<std::uint8_t>(((n >> 8) & 0xFF) * alpha / 255);
+            p[2] = static_cast<std::uint8_t>(((x + y) & 0xFF) * alpha / 255);
+            p[3] = static_cast<std::uint8_t>(alpha);
         }
-    auto* image = new Image();
-    image->initWithRawData(px.data(), w, h, !opaque, false);
-    Texture* t = Texture::createWithImage(image);
-    image->release();
+    return textureOf(px, w, h, !opaque);
+}
+
+// Every pixel partly transparent: no opaque or empty runs to take short cuts on.
+Texture* translucentPicture(int w, int h, int seed) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            const std::uint32_t n = hashOf(x / 4, y / 4, seed);
+            const unsigned alpha = 16 + (n >> 24) % 224;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(((n >> (8 * k)) & 0xFF) * alpha / 255);
+            p[3] = static_cast<std::uint8_t>(alpha);
+        }
+    return textureOf(px, w, h, true);
+}
+
+Texture* kept(Texture* t) {
+    t->retain();
     return t;
+}
+
+pixman_image_t* pixmanView(Texture* t) {
+    return pixman_image_create_bits(PIXMAN_a8b8g8r8, t->getPixelsWide(), t->getPixelsHigh(),
+                                    reinterpret_cast<std::uint32_t*>(t->getPixels()), t->getPixelsWide() * 4);
+}
+
+// One drawing path: a picture (or a colour) drawn into a full-frame target
+// by the renderer, and the same in pixman on a target of its own.
+struct PathCase {
+    const char* name;
+    enum Kind { kFill, kFillTranslucent, kPicture } kind;
+    BlendFunc blend;
+    float scale, rotation;
+    bool linear;
+    bool tinted;  // colour and opacity on the vertices
+    pixman_op_t pixmanOp;
+    enum PixmanSource { kPixmanPicture, kPixmanWhiteMaskedByPicture } pixmanSource;
+};
+
+const PathCase kPaths[] = {
+    {"fill", PathCase::kFill, BlendFunc::alphaPremultiplied(), 1, 0, true, false, PIXMAN_OP_OVER,
+     PathCase::kPixmanPicture},
+    {"fill_translucent", PathCase::kFillTranslucent, BlendFunc::alphaPremultiplied(), 1, 0, true, false,
+     PIXMAN_OP_OVER, PathCase::kPixmanPicture},
+    {"copy", PathCase::kPicture, BlendFunc::disable(), 1, 0, true, false, PIXMAN_OP_SRC, PathCase::kPixmanPicture},
+    {"over", PathCase::kPicture, BlendFunc::alphaPremultiplied(), 1, 0, true, false, PIXMAN_OP_OVER,
+     PathCase::kPixmanPicture},
+    // pixman multiplies the picture by a solid mask per channel before its over.
+    {"over_tinted", PathCase::kPicture, BlendFunc::alphaPremultiplied(), 1, 0, true, true, PIXMAN_OP_OVER,
+     PathCase::kPixmanPicture},
+    {"erase", PathCase::kPicture, {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}, 1, 0, true, false,
+     PIXMAN_OP_OUT_REVERSE, PathCase::kPixmanPicture},
+    {"dst_alpha_zero", PathCase::kPicture, {BlendFactor::DST_ALPHA, BlendFactor::ZERO}, 1, 0, true, false,
+     PIXMAN_OP_IN, PathCase::kPixmanPicture},
+    // s * d per channel: pixman's in-reverse of opaque white through the picture as a per-channel mask.
+    {"dst_color_zero", PathCase::kPicture, {BlendFactor::DST_COLOR, BlendFactor::ZERO}, 1, 0, true, false,
+     PIXMAN_OP_IN_REVERSE, PathCase::kPixmanWhiteMaskedByPicture},
+    {"nearest_scaled", PathCase::kPicture, BlendFunc::alphaPremultiplied(), 1.1f, 0, false, false, PIXMAN_OP_OVER,
+     PathCase::kPixmanPicture},
+    {"bilinear_scaled", PathCase::kPicture, BlendFunc::alphaPremultiplied(), 1.1f, 0, true, false, PIXMAN_OP_OVER,
+     PathCase::kPixmanPicture},
+    // Scaled 1.2 as well, so that the rotated picture covers the frame as pixman's does.
+    {"bilinear_rotated", PathCase::kPicture, BlendFunc::alphaPremultiplied(), 1.2f, 7, true, false, PIXMAN_OP_OVER,
+     PathCase::kPixmanPicture},
+};
+
+const Color4B kTint(180, 141, 94, 200);  // colour (230, 180, 120) at opacity 200, premultiplied
+
+void BM_Path(benchmark::State& state, const PathCase& c, int size) {
+    Director::getInstance().reset();
+    const bool full = size == 0;
+    const int pw = full ? kWidth : 64, ph = full ? kHeight : 64;
+    RenderTexture* rt = RenderTexture::create(kWidth, kHeight);
+    rt->retain();
+    // Made once: pictures take long to make in the sanitizer build CI runs.
+    static Texture* background = kept(picture(kWidth, kHeight, 3, true, false));
+    std::memcpy(rt->getTexture()->getPixels(), background->getPixels(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    std::vector<std::uint32_t> pixmanBits(static_cast<std::size_t>(kWidth) * kHeight);
+    std::memcpy(pixmanBits.data(), background->getPixels(), pixmanBits.size() * 4);
+    pixman_image_t* pixmanTarget =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight, pixmanBits.data(), kWidth * 4);
+
+    // Where the drawing lands: the whole frame, or a 64 x 64 picture well inside it.
+    const float cx = full ? kWidth / 2.f : 200.f + pw / 2.f, cy = full ? kHeight / 2.f : 300.f + ph / 2.f;
+    Node* node = nullptr;
+    Texture* tex = nullptr;
+    if (c.kind == PathCase::kPicture) {
+        static Texture* frameSized = kept(translucentPicture(kWidth, kHeight, 9));
+        static Texture* small = kept(translucentPicture(64, 64, 9));
+        tex = full ? frameSized : small;
+        if (c.linear) {
+            tex->setAntiAliasTexParameters();
+        } else {
+            tex->setAliasTexParameters();
+        }
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(cx, cy);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        s->setBlendFunc(c.blend);
+        if (c.tinted) {
+            s->setColor(Color3B(230, 180, 120));
+            s->setOpacity(200);
+        }
+        node = s;
+    } else {
+        const Color4B color = c.kind == PathCase::kFill ? Color4B(200, 150, 100, 255) : Color4B(100, 75, 50, 128);
+        LayerColor* layer = LayerColor::create(color, static_cast<float>(pw), static_cast<float>(ph));
+        layer->setPosition(cx - pw / 2.f, cy - ph / 2.f);
+        node = layer;
+    }
+    node->retain();
+
+    // The pixman side: the same picture through the inverse of the sprite's map.
+    pixman_image_t* src = nullptr;
+    pixman_image_t* mask = nullptr;
+    const bool transformed = c.scale != 1.f || c.rotation != 0.f;
+    int dx = static_cast<int>(cx - pw / 2.f), dy = static_cast<int>(cy - ph / 2.f), dw = pw, dh = ph;
+    if (c.kind == PathCase::kPicture) {
+        pixman_image_t* pic = pixmanView(tex);
+        if (c.pixmanSource == PathCase::kPixmanWhiteMaskedByPicture) {
+            const pixman_color_t white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+            src = pixman_image_create_solid_fill(&white);
+            mask = pic;
+            pixman_image_set_component_alpha(mask, 1);
+        } else {
+            src = pic;
+            if (c.tinted) {
+                const pixman_color_t tint{static_cast<std::uint16_t>(kTint.r * 257), static_cast<std::uint16_t>(kTint.g * 257),
+                                          static_cast<std::uint16_t>(kTint.b * 257), static_cast<std::uint16_t>(kTint.a * 257)};
+                mask = pixman_image_create_solid_fill(&tint);
+                pixman_image_set_component_alpha(mask, 1);
+            }
+        }
+        if (transformed) {
+            // Target pixel -> picture pixel: around the centres, unrotate, unscale.
+            pixman_f_transform f;
+            pixman_f_transform_init_translate(&f, -cx, -cy);
+            pixman_f_transform_rotate(&f, nullptr, std::cos(c.rotation * M_PI / 180), -std::sin(c.rotation * M_PI / 180));
+            pixman_f_transform_scale(&f, nullptr, 1.0 / c.scale, 1.0 / c.scale);
+            pixman_f_transform_translate(&f, nullptr, pw / 2.0, ph / 2.0);
+            pixman_transform t;
+            pixman_transform_from_pixman_f_transform(&t, &f);
+            pixman_image_set_transform(pic, &t);
+            pixman_image_set_filter(pic, c.linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_image_set_repeat(pic, PIXMAN_REPEAT_PAD);
+            // The target rectangle the transformed picture covers.
+            const double r = c.rotation * M_PI / 180;
+            const double hw = (std::fabs(std::cos(r)) * pw + std::fabs(std::sin(r)) * ph) * c.scale / 2;
+            const double hh = (std::fabs(std::sin(r)) * pw + std::fabs(std::cos(r)) * ph) * c.scale / 2;
+            dx = std::max(0, static_cast<int>(std::floor(cx - hw)));
+            dy = std::max(0, static_cast<int>(std::floor(cy - hh)));
+            dw = std::min(kWidth, static_cast<int>(std::ceil(cx + hw))) - dx;
+            dh = std::min(kHeight, static_cast<int>(std::ceil(cy + hh))) - dy;
+        }
+    }
+    const std::uint16_t fillAlpha = c.kind == PathCase::kFill ? 0xFFFF : 128 * 257;
+    const pixman_color_t fill{static_cast<std::uint16_t>((c.kind == PathCase::kFill ? 200 : 100) * 257),
+                              static_cast<std::uint16_t>((c.kind == PathCase::kFill ? 150 : 75) * 257),
+                              static_cast<std::uint16_t>((c.kind == PathCase::kFill ? 100 : 50) * 257), fillAlpha};
+    const pixman_rectangle16_t rect{static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy),
+                                    static_cast<std::uint16_t>(dw), static_cast<std::uint16_t>(dh)};
+    auto drawPixman = [&] {
+        if (c.kind == PathCase::kPicture) {
+            // A transformed picture is sampled at target coordinates, a plain one from its corner.
+            const int sx = transformed ? dx : 0, sy = transformed ? dy : 0;
+            pixman_image_composite32(c.pixmanOp, src, mask, pixmanTarget, sx, sy, sx, sy, dx, dy, dw, dh);
+        } else {
+            pixman_image_fill_rectangles(PIXMAN_OP_OVER, pixmanTarget, &fill, 1, &rect);
+        }
+        benchmark::ClobberMemory();
+    };
+    auto drawOurs = [&] {
+        rt->begin();
+        rt->visitNode(node);
+        rt->end();
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) drawOurs();
+    const double ours = fastestCall(drawOurs);
+    const double theirs = fastestCall(drawPixman);
+    const CopyTimes copy = copySeconds(static_cast<std::size_t>(pw) * ph * 4);
+    report(state, ours, copy, theirs);
+    pixman_image_unref(pixmanTarget);
+    if (src) pixman_image_unref(src);
+    if (mask) pixman_image_unref(mask);
+    node->release();
+    rt->release();
+    Director::getInstance().reset();
 }
 
 // The hub's kind of frame: three large backgrounds and thirty sprites of
@@ -151,18 +378,19 @@ void BM_HubFrame(benchmark::State& state) {
     // At rest the room sits on whole pixels; while it scrolls it does not.
     director.runWithScene(hubScene(state.range(0) ? -123.37f : -128.f));
     director.tick(0);
-    const CopyTimes copy = copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    auto frame = [&] {
         director.resetDrawCalls();
         director.drawScene();
-    }
-    report(state, std::chrono::duration<double>(Clock::now() - start).count(), copy);
+    };
+    for (auto _ : state) frame();
+    report(state, fastestCall(frame), copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4));
     state.counters["draw_calls"] = director.getDrawCalls();
     director.reset();
 }
 BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->ArgName("scrolling")->Unit(benchmark::kMillisecond)->Apply([](auto* b) { repeated(b); });
 
+// Stamps along a diagonal that stays inside the target, so every one
+// draws the whole brush.
 void BM_BrushStamp(benchmark::State& state) {
     Director::getInstance().reset();
     const bool fractional = state.range(0) != 0;
@@ -170,21 +398,46 @@ void BM_BrushStamp(benchmark::State& state) {
     RenderTexture* rt = RenderTexture::create(kWidth, kHeight);
     rt->retain();
     if (erase) rt->clear(1, 1, 1, 1);
-    Sprite* brush = Sprite::createWithTexture(picture(64, 64, 5, false, true));
+    Texture* tex = picture(64, 64, 5, false, true);
+    Sprite* brush = Sprite::createWithTexture(tex);
     brush->retain();
     if (erase) brush->setBlendFunc({BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA});
-    const CopyTimes copy = copySeconds(64 * 64 * 4);
     int i = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        const float step = fractional ? 1.37f : 1.f;
-        brush->setPosition(100.f + static_cast<float>(i % 500) * step, 200.f + static_cast<float>(i % 700) * step);
+    const float step = fractional ? 1.37f : 1.f;
+    auto stamp = [&] {
+        brush->setPosition(100.f + static_cast<float>(i % 400) * step, 200.f + static_cast<float>(i % 600) * step);
         ++i;
         rt->begin();
         rt->visitNode(brush);
         rt->end();
-    }
-    report(state, std::chrono::duration<double>(Clock::now() - start).count(), copy);
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) stamp();
+    const double ours = fastestCall(stamp);
+
+    // pixman: the same stamp through a translation, bilinear where it is fractional.
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(kWidth) * kHeight, erase ? 0xFFFFFFFFu : 0u);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight, bits.data(), kWidth * 4);
+    pixman_image_t* pic = pixmanView(tex);
+    pixman_image_set_filter(pic, fractional ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(pic, PIXMAN_REPEAT_PAD);
+    int j = 0;
+    auto pixmanStamp = [&] {
+        const double x = 100.0 + (j % 400) * step, y = 200.0 + (j % 600) * step;
+        ++j;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        pixman_transform t;
+        pixman_transform_init_translate(&t, pixman_double_to_fixed(x0 - x), pixman_double_to_fixed(y0 - y));
+        pixman_image_set_transform(pic, &t);
+        const int extra = fractional ? 1 : 0;
+        pixman_image_composite32(erase ? PIXMAN_OP_OUT_REVERSE : PIXMAN_OP_OVER, pic, nullptr, target, 0, 0, 0, 0, x0,
+                                 y0, 64 + extra, 64 + extra);
+        benchmark::ClobberMemory();
+    };
+    const double theirs = fastestCall(pixmanStamp);
+    report(state, ours, copySeconds(64 * 64 * 4), theirs);
+    pixman_image_unref(pic);
+    pixman_image_unref(target);
     brush->release();
     rt->release();
     Director::getInstance().reset();
@@ -213,18 +466,17 @@ void BM_ReadBackAndCompare(benchmark::State& state) {
     }
     a->end();
     b->end();
-    const CopyTimes copy = copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4 * 2);
     std::size_t differ = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    auto compare = [&] {
         Image* x = a->newImage();
         Image* y = b->newImage();
         differ = countAlphaDifferences(*x, *y);
         benchmark::DoNotOptimize(differ);
         x->release();
         y->release();
-    }
-    report(state, std::chrono::duration<double>(Clock::now() - start).count(), copy);
+    };
+    for (auto _ : state) compare();
+    report(state, fastestCall(compare), copySeconds(static_cast<std::size_t>(kWidth) * kHeight * 4 * 2));
     state.counters["differing"] = static_cast<double>(differ);
     a->release();
     b->release();
@@ -234,4 +486,22 @@ BENCHMARK(BM_ReadBackAndCompare)->Unit(benchmark::kMillisecond)->Apply([](auto* 
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::string flag = "--benchmark_min_time=";
+        if (arg.rfind(flag, 0) == 0 && std::atof(arg.c_str() + flag.size()) < 0.1) gBrief = true;
+    }
+    for (const PathCase& c : kPaths) {
+        for (int size : {0, 64}) {
+            const std::string name = std::string("BM_Path/") + c.name + (size ? "/64x64" : "/frame");
+            repeated(benchmark::RegisterBenchmark(name.c_str(), [&c, size](benchmark::State& s) { BM_Path(s, c, size); }))
+                ->Unit(size ? benchmark::kMicrosecond : benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
