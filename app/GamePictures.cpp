@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/textures/Texture.h"
 #include "engine/textures/TextureCache.h"
 
 bool GamePictures::isChinese() { return eng::Device::getCurrentLanguage() == eng::LanguageType::Chinese; }
@@ -20,6 +21,19 @@ eng::Sprite* GamePictures::sprite(const std::string& name, const eng::Size& stan
     eng::Sprite* blank = eng::Sprite::create();
     blank->setContentSize(standIn);
     return blank;
+}
+
+bool GamePictures::setWhole(eng::Sprite* sprite, const std::string& name) {
+    if (!sprite) return false;
+    eng::Texture* texture = eng::TextureCache::getInstance().addImage(name);
+    if (!texture) {
+        eng::engineLog("GamePictures: no picture %s; the sprite keeps its own", name.c_str());
+        return false;
+    }
+    sprite->setTexture(texture);
+    sprite->setTextureRect(eng::Rect(0.f, 0.f, static_cast<float>(texture->getPixelsWide()),
+                                     static_cast<float>(texture->getPixelsHigh())));
+    return true;
 }
 
 void GamePictures::purgeWith(eng::Node* owner) {

@@ -23,6 +23,10 @@ public:
     // The picture, or (logged) an empty sprite of standIn's size, so that a
     // layout built on it still has a node to measure and place.
     static eng::Sprite* sprite(const std::string& name, const eng::Size& standIn = eng::Size());
+    // The whole picture becomes the sprite's texture and texture rectangle.
+    // False, logged, when it cannot be loaded; the sprite then keeps what
+    // it showed.
+    static bool setWhole(eng::Sprite* sprite, const std::string& name);
 
     // Drops the owner's children first, so that their pictures are free to
     // go too, then the textures that nothing else holds. For destructors.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "engine/base/Random.h"
+
 namespace eng {
 
 String* String::create(std::string text) {
@@ -104,6 +106,13 @@ void Array::clear() {
 
 bool Array::contains(const Ref* object) const {
     return std::find(items_.begin(), items_.end(), object) != items_.end();
+}
+
+Ref* Array::randomObject() const {
+    if (items_.empty()) return nullptr;
+    // A draw just below 1 times the count can round up to the count.
+    const auto index = static_cast<std::size_t>(static_cast<double>(Random::random01()) * items_.size());
+    return items_[std::min(index, items_.size() - 1)];
 }
 
 Dictionary* Dictionary::create() {

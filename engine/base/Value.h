@@ -91,6 +91,9 @@ public:
     Ref* at(std::size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
     Value* valueAt(std::size_t index) const { return dynamic_cast<Value*>(at(index)); }
     bool contains(const Ref* object) const;
+    // An element drawn from Random's rand source (so a seed fixes it), or
+    // null when the array is empty. Every element is as likely.
+    Ref* randomObject() const;
     const std::vector<Ref*>& items() const { return items_; }
 
 private:

@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <typeinfo>
 
 #include "MiniGameFixture.h"
@@ -68,6 +69,12 @@ TEST_F(MiniGameControllerTest, EachIndexBuildsItsLayerAsTheOnlyChild) {
         {6, typeid(Cleaning), "bg_cloth", 1},      {7, typeid(CleanGame), "bg_homepage", 1},
         {8, typeid(Makeup), "bg_cloth", 2},        {9, typeid(PhotoAlbumGame), nullptr, 1},
     };
+    // The salon cleaning's tools, without which its first step hands over
+    // as soon as it settles.
+    for (int type = 0; type < 5; ++type) {
+        folder->picture("cg_tut" + std::to_string(type) + ".png", 60, 40);
+        folder->picture("cg_tutt" + std::to_string(type) + ".png", 60, 40);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         NQUtils::stopBackgroundMusic();

@@ -3,8 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
 
@@ -124,6 +126,33 @@ TEST_F(ValueTest, ArrayHoldsAReferenceToEveryElement) {
 
     a->release();
     EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(ValueTest, ARandomPickStaysInsideTheArrayAtEitherEndOfTheSource) {
+    std::uint32_t next = 0;
+    Random::setSource([&] { return next; });
+    for (std::size_t n : {0u, 1u, 2u, 10u}) {
+        SCOPED_TRACE(n);
+        Array* a = Array::create();
+        for (std::size_t i = 0; i < n; ++i) a->add(Integer::create(static_cast<int>(i)));
+        next = 0;
+        EXPECT_EQ(a->randomObject(), a->at(0));
+        // The largest draw lands on the last element, never one past it.
+        next = 0xffffffffu;
+        EXPECT_EQ(a->randomObject(), n ? a->at(n - 1) : nullptr);
+        next = 0x40000000u;  // a draw of one half
+        EXPECT_EQ(a->randomObject(), a->at(n / 2));
+    }
+    Random::setSource({});
+
+    // Seeded, the picks repeat.
+    Array* a = Array::create();
+    for (int i = 0; i < 10; ++i) a->add(Integer::create(i));
+    std::vector<Ref*> picks;
+    Random::srand(5);
+    for (int i = 0; i < 8; ++i) picks.push_back(a->randomObject());
+    Random::srand(5);
+    for (Ref* pick : picks) EXPECT_EQ(a->randomObject(), pick);
 }
 
 TEST_F(ValueTest, DictionaryReplacesAndRemovesWithBalancedReferences) {
