@@ -6,7 +6,8 @@
 #include "engine/sprites/Sprite.h"
 
 StampLoop::Result StampLoop::stamp(const eng::Vec2& p0, const eng::Vec2& p1, eng::Sprite* brush,
-                                   eng::RenderTexture* texture, const eng::Rect& paintRect, const OnStamp& onStamp) {
+                                   eng::RenderTexture* texture, const eng::Rect& paintRect, const OnStamp& onStamp,
+                                   const OnStamp& onMiss) {
     Result result;
     const float d = p0.distance(p1);
     if (d <= 1.f || !brush || !texture) return result;
@@ -29,6 +30,8 @@ StampLoop::Result StampLoop::stamp(const eng::Vec2& p0, const eng::Vec2& p1, eng
             texture->visitNode(brush);
             ++result.stamps;
             if (onStamp) onStamp();
+        } else if (onMiss) {
+            onMiss();
         }
         z = std::max(z + 1, static_cast<int>(static_cast<float>(z) + half));
     }

@@ -39,7 +39,8 @@ public:
     // Nothing for a segment of 1 unit or less, a null texture or brush, or
     // a brush without size. The next stamp lies half the brush's width
     // further on, and at least one unit, so a narrow brush still ends.
-    // onStamp runs after each stamp drawn.
+    // onStamp runs after each stamp drawn, onMiss after each stamp point
+    // whose brush missed the texture.
     static Result stamp(const eng::Vec2& p0, const eng::Vec2& p1, eng::Sprite* brush, eng::RenderTexture* texture,
-                        const eng::Rect& paintRect, const OnStamp& onStamp = {});
+                        const eng::Rect& paintRect, const OnStamp& onStamp = {}, const OnStamp& onMiss = {});
 };

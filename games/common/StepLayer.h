@@ -215,6 +215,9 @@ protected:
     virtual bool claimTouch(const eng::Vec2& at);
     virtual void dragTouch(const eng::Vec2& delta);
     virtual void releaseTouch(const eng::Vec2& delta);
+    // Where the finger followed is, set before each of these hooks runs,
+    // for hooks that follow the finger itself rather than its delta.
+    eng::Vec2 touchLocation;
     // The mechanism on one segment; the default does toolWork's.
     virtual void toolMoved(const eng::Vec2& p0, const eng::Vec2& p1);
     // Runs on each stamp drawn: the stamp sound and the particle.

@@ -18,7 +18,8 @@ bool StepLayer::touchBegan(eng::Touch* touch) {
     // and its end would return the tool under the first.
     if (isToolMoving || finger_.isHeld()) return false;
     touchStepIndex = stepIndex;
-    if (!claimTouch(touch->getLocation())) return false;
+    touchLocation = touch->getLocation();
+    if (!claimTouch(touchLocation)) return false;
     finger_.hold(touch);
     if (!loopSound.empty() && !NQAudio::sound.isSoundPlaying(loopSound)) NQAudio::sound.play(loopSound);
     if (particleWhileHeld) playParticleSystem();
@@ -29,6 +30,7 @@ void StepLayer::touchMoved(eng::Touch* touch) {
     if (!finger_.holds(touch)) return;
     const eng::Vec2 delta = touch->getDelta();
     if (delta == eng::Vec2() || touchStepIndex != stepIndex) return;
+    touchLocation = touch->getLocation();
     dragTouch(delta);
 }
 
@@ -36,6 +38,7 @@ void StepLayer::touchEnded(eng::Touch* touch) {
     if (!finger_.release(touch)) return;
     // A touch begun in an earlier sub-step leaves the new tool alone.
     if (touchStepIndex != stepIndex) return;
+    touchLocation = touch->getLocation();
     releaseTouch(touch->getDelta());
 }
 

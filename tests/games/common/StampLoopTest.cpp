@@ -55,14 +55,21 @@ TEST_F(StampLoopTest, StampsEveryHalfBrushWidthAlongTheSegmentButNotItsEnd) {
         brush->setPosition(7, 8);
         std::vector<eng::Vec2> walked;
         int calls = 0;
-        // The hook sees each drawn stamp at the brush's position.
-        const StampLoop::Result r = StampLoop::stamp(c.p0, c.p1, brush, texture, eng::Rect(0, 0, 100, 80), [&] {
-            ++calls;
-            walked.push_back(brush->getPosition());
-        });
+        std::vector<eng::Vec2> missed;
+        // The hooks see each stamp at the brush's position, drawn or missed.
+        const StampLoop::Result r = StampLoop::stamp(
+            c.p0, c.p1, brush, texture, eng::Rect(0, 0, 100, 80),
+            [&] {
+                ++calls;
+                walked.push_back(brush->getPosition());
+            },
+            [&] { missed.push_back(brush->getPosition()); });
         EXPECT_EQ(r.points, static_cast<int>(c.points.size()));
         EXPECT_EQ(r.stamps, c.drawn);
         EXPECT_EQ(calls, c.drawn);
+        EXPECT_EQ(missed.size(), c.points.size() - static_cast<std::size_t>(c.drawn));
+        // Misses lie past the drawn stamps here.
+        for (std::size_t i = 0; i < missed.size(); ++i) EXPECT_EQ(missed[i], c.points[c.drawn + i]) << i;
         EXPECT_EQ(r.brushWithoutSize, c.brushWidth == 0);
         ASSERT_LE(walked.size(), c.points.size());
         for (std::size_t i = 0; i < walked.size(); ++i) EXPECT_EQ(walked[i], c.points[i]) << i;
