@@ -76,6 +76,7 @@ void StepLayer::forgetTouchWork() {
     revealed_ = nullptr;
     rubFades_ = true;
     warnedBrush_ = false;
+    passSound.clear();
     clearPollTests();
 }
 

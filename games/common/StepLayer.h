@@ -311,6 +311,9 @@ protected:
     // Whether the running sub-step is done; the default runs its tests
     // (false without any). Steps with tests of their own override it.
     virtual bool isStepFinished();
+    // Plays when the poll's test passes, right after the heart leaves (the
+    // sub-step's own sound on a pass); none unless a case sets it.
+    std::string passSound;
     // Starts the poll (the poll tests do it); stopPoll ends it.
     void startPoll();
     void stopPoll();

@@ -166,4 +166,5 @@ void StepLayer::checkFinishTimer(float) {
     if (!isStepFinished()) return;
     stopPoll();
     addHeartAction(brushWorldPosition(), 1.f);
+    if (!passSound.empty()) NQAudio::sound.play(passSound);
 }

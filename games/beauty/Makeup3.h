@@ -1,0 +1,10 @@
+#pragma once
+
+#include "frame/MiniGameBase.h"
+
+// The make-up's fourth step. For now it shows its room and holds the model
+// it was handed as its user object; home and the back key lead out.
+class Makeup3 : public MiniGameBase {
+public:
+    bool init() override;
+};
