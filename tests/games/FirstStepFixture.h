@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "audio/ConfigDataTemplate.h"
 #include "audio/NQAudio.h"
+#include "audio/SoundTemplate.h"
 #include "audio/NQUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -40,8 +42,19 @@ protected:
         files.setWritablePath(dir.file("writable"));
         eng::UserDefault::getInstance().reload();
         eng::AudioEngine::getInstance().reset();
-        for (const char* s : {"bg_hair", "bg_cloth", "bg_fingernail", "bg_homepage", "button", "dress_001"})
-            dir.write(std::string("sound/") + s + ".mp3", "mp3");
+        // Every file of the sound table: the audio controller registers a
+        // file once per run, so one missing here would stay silent for the
+        // tests that run after in the same program.
+        SoundTemplate::InitData();
+        for (const auto& [key, row] : ConfigDataTemplate<SoundTemplate>::mapdata) {
+            std::size_t from = 0;
+            const std::string& files = row->files;
+            while (from < files.size()) {
+                const std::size_t to = std::min(files.find(':', from), files.size());
+                if (to > from) dir.write(files.substr(from, to - from), "mp3");
+                from = to + 1;
+            }
+        }
         NQUtils::stopBackgroundMusic();
         NQAudio::sound.stopAllSounds();
         // Started as the launch does; the banner starts hidden.
