@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EndToEndFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+
+// The make-up on the build's placeholder content. The model (600 x 1000)
+// stands at (384, 500), so her model points lie 84 to the right in the
+// world: the dirt spans x 204-564, y 502-802, the lip x 323-454, y 513-569,
+// the eyes' shadow x 238-538, y 654-718. The cotton and the gloss pens rest
+// at (576, 288), the colour pens at (538, 288); each drag starts where the
+// tool's working point is, so the point follows the finger exactly.
+constexpr const char* kScript = R"(# The title, play, and the make-up station in the hub's first view
+wait 5.5
+tap 404 636
+wait 4
+tap 240 693
+wait 2.7
+screenshot 01-makeup.png
+# The cotton over the dirt, row by row
+drag 576 288 204 510 564 510 564 568 204 568 204 626 564 626 564 684 204 684 204 742 564 742 564 800 204 800 4
+wait 4.5
+screenshot 02-cleaned.png
+# The lipstick dragged out of the first swatch, leftwards (its paint point
+# 109 above the finger and 27 to its left), across the lip
+drag 686 830 640 830 481 414 350 414 350 432 481 432 481 450 350 450 2.5
+wait 3.5
+screenshot 03-lipstick.png
+tap 715 1079
+wait 1.5
+# The lip gloss, its applicator on top of the stick
+drag 565 337 328 527 449 527 449 541 328 541 328 555 449 555 2
+wait 4
+screenshot 04-lip-gloss.png
+# The eye shadow: the resting pen picked up by its tip
+drag 510 423 538 664 238 664 238 686 538 686 538 708 238 708 2.5
+wait 3.5
+screenshot 05-eye-shadow.png
+tap 715 1079
+wait 1.5
+# The eye gloss, then on to the next step
+drag 566 353 248 668 528 668 528 686 248 686 248 704 528 704 2.5
+wait 3.5
+screenshot 06-next-step.png
+tap 60 1079
+wait 1.5
+screenshot 07-hub.png
+quit
+)";
+
+// Ten hearts to start with.
+constexpr const char* kStore =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<keyValueStore version=\"1\">\n"
+    "  <int key=\"heartData_hasNums_qmtr\">10</int>\n</keyValueStore>\n";
+
+class MakeupEndToEnd : public EndToEndRun {};
+
+TEST_F(MakeupEndToEnd, TheFirstStepIsPaintedByDragsAndHandsOn) {
+    std::ofstream(dir / "writable/UserDefault.xml") << kStore;
+    ASSERT_EQ(run(std::string(kScript)), 0) << messages;
+    for (const char* word : {"could not be built", "cannot find", "Can not find key", "has no animation", "no picture"})
+        EXPECT_EQ(messages.find(word), std::string::npos) << word << "\n" << messages;
+
+    // One heart for each of the five sub-steps.
+    const std::string store = readFile(dir / "writable/UserDefault.xml");
+    EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">15</int>"), std::string::npos) << store;
+
+    std::string previous;
+    for (const char* name : {"01-makeup", "02-cleaned", "03-lipstick", "04-lip-gloss", "05-eye-shadow",
+                             "06-next-step", "07-hub"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / "shots" / (std::string(name) + ".png");
+        ASSERT_TRUE(fs::exists(path));
+        EXPECT_GE(colours(path).size(), 3u) << "a blank screenshot";
+        const std::string bytes = readFile(path);
+        EXPECT_NE(bytes, previous) << "the same screen as the one before";
+        previous = bytes;
+    }
+}
+
+}  // namespace
