@@ -223,6 +223,7 @@ protected:
             bool ok = true;
             if (e.kind == "picture") ok = content::writePicture(e, folder->res(), error);
             else if (e.kind == "particle") ok = content::writeParticle(e, folder->res(), error);
+            else if (e.kind == "armature") ok = content::writeArmature(e, folder->res(), error);
             else if (e.kind == "font") ok = content::writeFont(e, folder->res(), error);
             else if (e.kind == "data") ok = content::writeData(e, folder->res(), data, error);
             ASSERT_TRUE(ok) << e.path << ": " << error;
