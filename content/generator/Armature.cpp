@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <sstream>
 
 #include "Writers.h"
@@ -25,9 +26,27 @@ bool writeArmature(const Entry& e, const std::string& outDir, std::string& error
     nlohmann::json bone = {{"name", "body"}, {"parent", ""}, {"x", 0}, {"y", 0}, {"z", 0},
                            {"cX", 1},        {"cY", 1},      {"kX", 0}, {"kY", 0}};
     bone["display_data"] = nlohmann::json::array();
+    // offset=X,Y: where the picture's centre lies in the bone's space, so a
+    // working point given in the armature's space can fall on the picture.
+    double offsetX = 0, offsetY = 0;
+    if (const std::string offset = e.get("offset"); !offset.empty()) {
+        char* end = nullptr;
+        offsetX = std::strtod(offset.c_str(), &end);
+        if (end == offset.c_str() || *end != ',') {
+            error = "offset needs X,Y, got " + offset;
+            return false;
+        }
+        const char* y = end + 1;
+        offsetY = std::strtod(y, &end);
+        if (end == y || *end != '\0') {
+            error = "offset needs X,Y, got " + offset;
+            return false;
+        }
+    }
     if (!picture.empty()) {
         bone["display_data"].push_back(
-            {{"name", picture}, {"skin_data", {{{"x", 0}, {"y", 0}, {"cX", 1}, {"cY", 1}, {"kX", 0}, {"kY", 0}}}}});
+            {{"name", picture},
+             {"skin_data", {{{"x", offsetX}, {"y", offsetY}, {"cX", 1}, {"cY", 1}, {"kX", 0}, {"kY", 0}}}}});
     }
     nlohmann::json movs = nlohmann::json::array();
     // animations=name:frames[:loop],...

@@ -164,6 +164,9 @@ public:
         float pulseUp = 1.02f;
         float pulseDown = 1.f;
         float pulseTime = 0.7f;
+        // A celebration of the step's own in place of the pulses, when
+        // given (autoreleased actions, run in order on the model).
+        std::vector<eng::TimedAction*> celebration;
         // Then the step's next operation, gobackMain when null:
         //   show.then = eng::callFuncSelector(&HairCut2::gotoNextStep);
         eng::SEL_CALLFUNC then = nullptr;
@@ -172,6 +175,8 @@ public:
     // model's rise, playSuccessEffect, the pulses, then the follow-up.
     void showSuccess(const SuccessShow& show);
     virtual void playSuccessEffect();
+    // playSuccessEffect's particle for a step that runs a show of its own.
+    void setSuccessEffect(const std::string& file, bool atCentre, int z);
 
 protected:
     StepLayer() = default;
@@ -222,6 +227,9 @@ protected:
     virtual void toolMoved(const eng::Vec2& p0, const eng::Vec2& p1);
     // Runs on each stamp drawn: the stamp sound and the particle.
     virtual void onStamp();
+    // Runs on each stamp point whose brush misses the texture; nothing by
+    // default.
+    virtual void onStampMissed() {}
 
     // ---- The tool and its moves ----------------------------------------
     // A new tool (the old one removed) with a hidden "comm_brush.png" at

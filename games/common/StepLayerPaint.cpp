@@ -57,7 +57,8 @@ void StepLayer::removePaintTexture() {
 
 void StepLayer::drawRender(const eng::Vec2& p0, const eng::Vec2& p1) {
     if (!strokeTexture || !brush) return;
-    const StampLoop::Result r = StampLoop::stamp(p0, p1, brush, strokeTexture, paintRect, [this] { onStamp(); });
+    const StampLoop::Result r = StampLoop::stamp(p0, p1, brush, strokeTexture, paintRect, [this] { onStamp(); },
+                                                 [this] { onStampMissed(); });
     warnIfBrushHasNoSize(r);
     if (r.stamps > 0) recomposePaint();
 }
@@ -90,7 +91,8 @@ void StepLayer::removeEraseTexture() {
 void StepLayer::eraseRender(const eng::Vec2& p0, const eng::Vec2& p1) {
     if (!eraseTexture || !brush) return;
     brush->setBlendFunc(kEraseBlend);
-    warnIfBrushHasNoSize(StampLoop::stamp(p0, p1, brush, eraseTexture, paintRect, [this] { onStamp(); }));
+    warnIfBrushHasNoSize(StampLoop::stamp(p0, p1, brush, eraseTexture, paintRect, [this] { onStamp(); },
+                                                   [this] { onStampMissed(); }));
 }
 
 // ---- Rubbing ------------------------------------------------------------------

@@ -7,9 +7,7 @@
 #include "games/common/StepLayer.h"
 
 void StepLayer::showSuccess(const SuccessShow& show) {
-    successEffect_ = show.effectFile;
-    successAtCentre_ = show.effectAtCentre;
-    successZ_ = show.effectZ;
+    setSuccessEffect(show.effectFile, show.effectAtCentre, show.effectZ);
     successThen_ = show.then;
     randSuccessBg(background);
     if (!show.model) {
@@ -31,12 +29,19 @@ void StepLayer::showSuccess(const SuccessShow& show) {
     show.model->setPosition(show.modelFrom);
     std::vector<eng::TimedAction*> steps = {eng::MoveTo::create(1.f, show.modelTo),
                                             eng::CallFunc::create(this, &StepLayer::playSuccessEffect)};
-    for (int i = 0; i < show.pulses; ++i) {
+    if (!show.celebration.empty()) steps.insert(steps.end(), show.celebration.begin(), show.celebration.end());
+    for (int i = 0; show.celebration.empty() && i < show.pulses; ++i) {
         steps.push_back(eng::ScaleTo::create(show.pulseTime, show.pulseUp));
         steps.push_back(eng::ScaleTo::create(show.pulseTime, show.pulseDown));
     }
     steps.push_back(eng::CallFunc::create(this, &StepLayer::showSuccessOver));
     show.model->runAction(eng::Sequence::create(steps));
+}
+
+void StepLayer::setSuccessEffect(const std::string& file, bool atCentre, int z) {
+    successEffect_ = file;
+    successAtCentre_ = atCentre;
+    successZ_ = z;
 }
 
 void StepLayer::playSuccessEffect() {

@@ -71,6 +71,7 @@ TEST(ContentGenerator, WritesFilesTheEngineReads) {
         "sound sound/a.mp3\n"
         "particle particles/star.plist texture=brush.png maxParticles=5\n"
         "armature armature/Game0.ExportJson picture=brush.png animations=idle:30:loop,open:12\n"
+        "armature armature/Game1.ExportJson picture=brush.png offset=40,-25.5\n"
         "font fonts/numbers.fnt chars=0123456789\n");
     ASSERT_TRUE(list.errors.empty());
     for (const auto& e : list.entries) {
@@ -104,6 +105,17 @@ TEST(ContentGenerator, WritesFilesTheEngineReads) {
     EXPECT_EQ(doc["animation_data"][0]["mov_data"][1]["name"], "open");
     EXPECT_EQ(doc["animation_data"][0]["mov_data"][1]["dr"], 12);
     EXPECT_EQ(doc["animation_data"][0]["mov_data"][1]["lp"], false);
+    // The picture's centre at the offset in the bone's space.
+    auto shifted = nlohmann::json::parse(readFile(out + "/armature/Game1.ExportJson"), nullptr, false);
+    ASSERT_FALSE(shifted.is_discarded());
+    const auto& skin = shifted["armature_data"][0]["bone_data"][0]["display_data"][0]["skin_data"][0];
+    EXPECT_EQ(skin["x"], 40);
+    EXPECT_EQ(skin["y"], -25.5);
+    std::string error;
+    content::ParseResult bad = content::parseContentList("armature armature/Bad.ExportJson offset=40\n");
+    ASSERT_EQ(bad.entries.size(), 1u);
+    EXPECT_FALSE(content::writeArmature(bad.entries[0], out, error));
+    EXPECT_NE(error.find("offset"), std::string::npos);
 
     std::string fnt = readFile(out + "/fonts/numbers.fnt");
     EXPECT_NE(fnt.find("page id=0 file=\"numbers.png\""), std::string::npos);
