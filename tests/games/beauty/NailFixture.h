@@ -17,6 +17,8 @@
 class NailSalonProbe : public NailSalon {
 public:
     using NailSalon::armatures;
+    using NailSalon::isSuccessOver;
+    using NailSalon::buff;
     using NailSalon::claimTouch;
     using NailSalon::nextStepButton;
     using NailSalon::toolRest;
@@ -28,6 +30,8 @@ public:
 class Pedicure2Probe : public Pedicure2 {
 public:
     using Pedicure2::armatures;
+    using Pedicure2::isSuccessOver;
+    using Pedicure2::buff;
     using Pedicure2::nextStepButton;
     using Pedicure2::toolRest;
     bool polling() const { return isScheduled(eng::scheduleSelector(&StepLayer::checkFinishTimer)); }
@@ -111,11 +115,11 @@ protected:
         work(s, {{r.getMidX() - 120, r.getMidY()}, {r.getMidX() + 120, r.getMidY()},
                  {r.getMidX() + 120, r.getMidY() + 40}, {r.getMidX() - 120, r.getMidY() + 40}});
     }
-    // Over each rough nail in turn, wiggling across it.
-    static void buffAll(NailStep* s) {
+    // Over each rough nail in turn, wiggling across it (moves of 50 units).
+    static void buffAll(NailStep* s, int wiggles = 14) {
         std::vector<eng::Vec2> path;
         for (std::size_t i = 0; i < s->roughNailCount(); ++i) {
-            const std::vector<eng::Vec2> w = wiggle(worldOf(s->roughNailAt(i)), 25, 14);
+            const std::vector<eng::Vec2> w = wiggle(worldOf(s->roughNailAt(i)), 25, wiggles);
             path.insert(path.end(), w.begin(), w.end());
         }
         work(s, path);
