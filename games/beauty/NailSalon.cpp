@@ -14,6 +14,7 @@
 #include "frame/ColorsDragSprite.h"
 #include "frame/DressupModel.h"
 #include "frame/MiniGameLayout.h"
+#include "games/common/ShapePaint.h"
 #include "frame/PatternDragSprite.h"
 
 namespace {
@@ -70,9 +71,10 @@ void NailSalon::clip() {
     addRoughNail("ns_middle_bad.png", {h.width / 2.2f - 3.f, h.height - 29.f});
     addRoughNail("ns_ring_bad.png", {h.width / 1.4f + 12.f, h.height / 1.1f + 1.f});
     addRoughNail("ns_little_bad.png", {h.width / 1.1f + 18.f, h.height / 1.3f + 16.f});
-    eng::Sprite* longNails = GamePictures::sprite("ns_naillong.png");
-    const eng::Size p = sizeOf(longNails);
-    if (!clipSetUp(longNails, {h.width / 2.f + 4.f, h.height - p.height / 2.f - 4.f})) return passOver("the long nails");
+    const eng::Size p = pictureSize("ns_naillong.png");
+    const eng::Vec2 tips(h.width / 2.f + 4.f, h.height - p.height / 2.f - 4.f);
+    if (!eraseOnModel(hand, "ns_naillong.png", tips, kLongNailZ))
+        return passOver("the long nails");
     if (!makeClipper()) return passOver("the clipper");
     const float w = toolWidth();
     const float y = v.top() - v.size.height / 4.7f;
@@ -106,9 +108,10 @@ void NailSalon::colourNails() {
     sendToolBack();
     NQAudio::sound.play("Game1:game1_005");
     const eng::Size h = sizeOf(hand);
-    eng::Sprite* mask = GamePictures::sprite("ns_nailClip.png");
-    const eng::Size p = sizeOf(mask);
-    if (!colourSetUp(mask, {h.width / 2.f + 6.f, h.height - p.height / 2.f - 9.f}, 4)) return passOver("the nail mask");
+    const eng::Size p = pictureSize("ns_nailClip.png");
+    const eng::Vec2 nailsAt(h.width / 2.f + 6.f, h.height - p.height / 2.f - 9.f);
+    if (!paintOnModel(hand, "ns_nailClip.png", ShapePaint::kColourMask, nailsAt, 4))
+        return passOver("the nail mask");
     if (!openColorPanel()) return passOver("the colour panel");
     const float w = toolWidth();
     const float y = v.middle() + v.size.height / 4.f;
@@ -119,7 +122,7 @@ void NailSalon::colourNails() {
 void NailSalon::patternNails() {
     const minigame::Visible v = minigame::visible();
     releaseShapeSet();
-    removeColorPanel();
+    removeColourPanel();
     NQAudio::sound.play("Game1:game1_006");
     if (!openPatternPanel(kPatternNail)) return passOver("the pattern panel");
     const float w = toolWidth();

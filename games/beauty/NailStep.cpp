@@ -39,7 +39,10 @@ eng::Vec2 worldPosition(const eng::Node* node) {
 
 }  // namespace
 
-NailStep::NailStep() { setSuccessEffect("success1.plist", true, 0); }
+NailStep::NailStep() {
+    setSuccessEffect("success1.plist", true, 0);
+    panelHidesWhilePainting = true;
+}
 
 NailStep::~NailStep() { releaseRoughNails(false); }
 
@@ -49,6 +52,7 @@ void NailStep::slideTool(const eng::Vec2& from, const eng::Vec2& rest, float dur
     toolStart_ = from;
     toolReturnTime = kToolReturn;
     if (tool) tool->setPosition(from);
+    if (tool && tool == colourBrush) colourBrushRest = rest;
     moveToolTo(rest, duration, delay);
 }
 
@@ -84,12 +88,7 @@ void NailStep::releaseRoughNails(bool removeThem) {
     }
 }
 
-bool NailStep::clipSetUp(eng::Sprite* longNails, const eng::Vec2& at) {
-    const eng::Size size = longNails->boundingBox().size;
-    longNails->setPosition(size.width / 2.f, size.height / 2.f);
-    return eraseFrom({longNails}, static_cast<int>(size.width), static_cast<int>(size.height), nails(), at,
-                     kLongNailZ);
-}
+eng::Size NailStep::pictureSize(const std::string& picture) { return GamePictures::sprite(picture)->boundingBox().size; }
 
 eng::Armature* NailStep::makeClipper() {
     eng::Armature* clipper = armatures.create("toolzhijiadao", 1);
@@ -115,11 +114,6 @@ void NailStep::clipWith(float tolerance, const std::string& stampSound) {
     useToolToErase(stampSound, true);
     setWork(NailWork::Clip);
     pollErase(tolerance);
-}
-
-void NailStep::eraser(const eng::Vec2& from, const eng::Vec2& to) {
-    stampEnd_ = to;
-    eraseRender(from, to);
 }
 
 // ---- Buffing ------------------------------------------------------------------
@@ -191,30 +185,8 @@ void NailStep::buff(const eng::Vec2& p0, const eng::Vec2& p1) {
 // ---- Colouring ------------------------------------------------------------------
 
 bool NailStep::openColorPanel() {
-    ColorsOption* panel = ColorsOption::createWithColorsType(kColorsNail);
-    ColorsDragSprite* pen = panel ? panel->getColorBrushTool() : nullptr;
-    if (!pen || !pen->getPaint()) return false;
     removeTool();
-    panel->delegate = this;
-    addChild(panel, kPanelZ);
-    panel->showOption(kPanelDelay);
-    colorPanel = panel;
-    colorBrush = pen;
-    addChild(pen, kToolZ);
-    useAsTool(pen, pen->getPaint());
-    return true;
-}
-
-void NailStep::removeColorPanel() {
-    if (colorBrush && tool == colorBrush) removeTool();
-    else if (colorBrush) colorBrush->removeFromParentAndCleanup(true);
-    if (colorPanel) colorPanel->removeFromParentAndCleanup(true);
-    colorBrush = nullptr;
-    colorPanel = nullptr;
-}
-
-bool NailStep::colourSetUp(eng::Sprite* mask, const eng::Vec2& at, int z) {
-    return paintToShape(mask, nails(), at, z, ShapePaint::kColourMask);
+    return showColourPanel(kColorsNail, kToolZ);
 }
 
 void NailStep::colourWith(float tolerance, const std::string& stampSound) {
@@ -224,24 +196,10 @@ void NailStep::colourWith(float tolerance, const std::string& stampSound) {
     pollShape(tolerance);
 }
 
-void NailStep::drawRender(eng::Sprite* paint, const eng::Vec2& from, const eng::Vec2& to) {
-    if (colorPanel) colorPanel->setCurVisible(false);
-    // The paint is the colour brush's, the sub-step's working point.
-    if (!paint || paint != brush) return;
-    stampEnd_ = to;
-    StepLayer::drawRender(from, to);
-}
-
-void NailStep::resetColorTool() {
-    if (colorPanel) colorPanel->setCurVisible(true);
-    if (colorBrush && tool == colorBrush) returnTool();
-}
-
 void NailStep::callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) {
-    if (colorBrush) drawRender(colorBrush->getPaint(), from, to);
+    stampEnd_ = to;
+    ColourPanelStep::callBackForColorDraging(from, to);
 }
-
-void NailStep::callBackForColorDraged() { resetColorTool(); }
 
 // ---- Patterns --------------------------------------------------------------------
 
@@ -292,7 +250,8 @@ bool NailStep::patternSetUp(eng::Sprite* pattern, const eng::Vec2& at, int z) {
     display->setPosition(at);
     on->addChild(display, z);
     paintTexture = display;
-    paintRect = textureArea(display);
+    canvas = on;
+    paintRect = display->textureRectInParent();
     return true;
 }
 
@@ -315,7 +274,8 @@ void NailStep::drawPattern(const eng::Vec2& from, const eng::Vec2& to) {
     if (patternPanel) patternPanel->setCurVisible(false);
     if (!strokeTexture || !shapeTexture || !paintTexture || !brush) return;
     stampEnd_ = to;
-    const StampLoop::Result r = StampLoop::stamp(from, to, brush, strokeTexture, paintRect, [this] { onStamp(); });
+    const StampLoop::Result r =
+        StampLoop::stamp(onNails(from), onNails(to), brush, strokeTexture, paintRect, [this] { onStamp(); });
     if (r.stamps > 0) recomposePattern();
 }
 
@@ -406,13 +366,15 @@ void NailStep::setWork(NailWork work) {
 void NailStep::toolMoved(const eng::Vec2& p0, const eng::Vec2& p1) {
     switch (nailWork) {
         case NailWork::Clip:
+            stampEnd_ = p1;
             eraser(p0, p1);
             break;
         case NailWork::Buff:
             buff(p0, p1);
             break;
         case NailWork::Colour:
-            if (colorBrush) drawRender(colorBrush->getPaint(), p0, p1);
+            stampEnd_ = p1;
+            if (colourBrush) drawRender(colourBrush->getPaint(), p0, p1);
             break;
         case NailWork::Pattern:
             if (patternBrush) drawPattern(p0, p1);
@@ -429,7 +391,7 @@ void NailStep::releaseTouch(const eng::Vec2& delta) {
             returnTool();
             break;
         case NailWork::Colour:
-            resetColorTool();
+            ColourPanelStep::releaseTouch(delta);
             break;
         case NailWork::Pattern:
             resetPatternTool();

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "frame/ColorsOption.h"
 #include "frame/PaintTypes.h"
 #include "frame/PatternOption.h"
-#include "games/common/StepLayer.h"
+#include "games/common/ColourPanelStep.h"
 
-class ColorsDragSprite;
 class PatternDragSprite;
 
 namespace eng {
@@ -23,15 +21,17 @@ class Armature;
 // display texture serve them all, and one test decides a sub-step.
 //
 //   case 3:                                            // in buildSubStep
+//       if (!paintOnModel(sole, "pe_footnailClip.png", ShapePaint::kColourMask, {hw / 2, hh - ph / 2}, 4))
+//           return passOver("the toenail mask");
 //       if (!openColorPanel()) return passOver("the colour panel");
 //       slideTool({L - w, y}, {L + w, y}, 0.75f);
-//       colourSetUp(mask, {hw / 2, hh - ph / 2}, 4);
 //       colourWith(0.03f, "Game3:game3_011");
 //
-// Points handed to the painters are world points of the working point; the
-// nails' picture stands unscaled and unturned while they are painted, so
-// its space differs from the world only by an offset.
-class NailStep : public StepLayer, public ColorsOptionDelegate, public PatternOptionDelegate {
+// Points handed to the painters are world points of the working point;
+// paintRect lies in the space of the nails' picture (the canvas). The
+// colour panel and its brush are the colour-panel painting's; here the
+// panel slides out while the brush paints.
+class NailStep : public ColourPanelStep, public PatternOptionDelegate {
 public:
     static constexpr int kToolZ = 88;
     static constexpr int kPanelZ = 2;
@@ -43,26 +43,17 @@ public:
     static constexpr float kUnitsPerStep = 10.f;
 
     // Cleared when their nodes leave; every handler checks them.
-    ColorsOption* colorPanel = nullptr;
-    ColorsDragSprite* colorBrush = nullptr;   // the panel's, on this layer
     PatternOption* patternPanel = nullptr;
     PatternDragSprite* patternBrush = nullptr;
 
     ~NailStep() override;
 
-    // Stamps the clipper's brush out of the long-nail texture.
-    void eraser(const eng::Vec2& from, const eng::Vec2& to);
-    // Stamps a colour paint into the strokes and shows them inside the nails.
-    using StepLayer::drawRender;
-    void drawRender(eng::Sprite* paint, const eng::Vec2& from, const eng::Vec2& to);
     // Stamps the pattern pen's paint and shows the current pattern there.
     void drawPattern(const eng::Vec2& from, const eng::Vec2& to);
-    // The panel slides back in and the brush returns to its rest.
-    void resetColorTool();
+    // The panel slides back in and the pen returns to its rest.
     void resetPatternTool();
 
     void callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) override;
-    void callBackForColorDraged() override;
     void callBackForPatternChanged(const char* file) override;
     void callBackForPatternDraging(eng::Vec2 from, eng::Vec2 to) override;
     void callBackForPatternDraged() override;
@@ -98,9 +89,8 @@ protected:
     void addRoughNail(const std::string& picture, const eng::Vec2& at, eng::Sprite* shine = nullptr);
     // Forgets the rough nails, taking them off the picture when asked.
     void releaseRoughNails(bool removeThem);
-    // The overgrown tips drawn once into the long-nail texture on the nails'
-    // picture at z 8. False, logged, for a picture without size.
-    bool clipSetUp(eng::Sprite* longNails, const eng::Vec2& at);
+    // The size a picture shows at (places are computed from it).
+    static eng::Size pictureSize(const std::string& picture);
     // The clipper armature (animation 1, scale 0.78) at z 88 with its
     // erasing brush; null, logged, when it cannot be made.
     eng::Armature* makeClipper();
@@ -132,12 +122,9 @@ protected:
 
     // ---- Colouring ----------------------------------------------------------
     // The nail colour panel (z 2, shown after 0.5 s) and its brush as the
-    // tool (z 88); false when either cannot be made.
+    // tool (z 88); false when either cannot be made. The mask comes from
+    // paintOnModel with ShapePaint::kColourMask.
     bool openColorPanel();
-    void removeColorPanel();
-    // The mask is drawn alone into the shape texture and then multiplies the
-    // strokes; the display texture shows at `at` on the nails at z.
-    bool colourSetUp(eng::Sprite* mask, const eng::Vec2& at, int z);
     // Each stamp makes a new "nail.plist" on the nails and plays the sound;
     // the poll compares the display with the mask.
     void colourWith(float tolerance, const std::string& stampSound);

@@ -7,6 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/MiniGameLayout.h"
+#include "games/common/ShapePaint.h"
 
 namespace {
 
@@ -55,9 +56,10 @@ void Pedicure2::clip() {
     // The rough nails lie where the polished ones will shine, left first.
     addRoughNail("pe_lfootnail1.png", leftShine->getPosition(), leftShine);
     addRoughNail("pe_rfootnail1.png", rightShine->getPosition(), rightShine);
-    eng::Sprite* longNails = GamePictures::sprite("pe_footnail2.png");
-    const eng::Size p = sizeOf(longNails);
-    if (!clipSetUp(longNails, {s.width / 2.f, s.height - p.height / 2.f})) return passOver("the long toenails");
+    const eng::Size p = pictureSize("pe_footnail2.png");
+    const eng::Vec2 tips(s.width / 2.f, s.height - p.height / 2.f);
+    if (!eraseOnModel(sole, "pe_footnail2.png", tips, kLongNailZ))
+        return passOver("the long toenails");
     if (!makeClipper()) return passOver("the clipper");
     const float w = toolWidth();
     const float y = v.middle() + v.size.height / 4.f;
@@ -88,9 +90,10 @@ void Pedicure2::colourNails() {
     releaseRoughNails(true);
     removeTool();
     const eng::Size s = sizeOf(sole);
-    eng::Sprite* mask = GamePictures::sprite("pe_footnailClip.png");
-    const eng::Size p = sizeOf(mask);
-    if (!colourSetUp(mask, {s.width / 2.f, s.height - p.height / 2.f}, 4)) return passOver("the toenail mask");
+    const eng::Size p = pictureSize("pe_footnailClip.png");
+    const eng::Vec2 nailsAt(s.width / 2.f, s.height - p.height / 2.f);
+    if (!paintOnModel(sole, "pe_footnailClip.png", ShapePaint::kColourMask, nailsAt, 4))
+        return passOver("the toenail mask");
     if (!openColorPanel()) return passOver("the colour panel");
     const float w = toolWidth();
     const float y = v.middle() + v.size.height / 4.f;
@@ -101,7 +104,7 @@ void Pedicure2::colourNails() {
 void Pedicure2::patternNails() {
     const minigame::Visible v = minigame::visible();
     releaseShapeSet();
-    removeColorPanel();
+    removeColourPanel();
     NQAudio::sound.play("Game3:game3_023");
     if (!openPatternPanel(kPatternToenail)) return passOver("the pattern panel");
     const float w = toolWidth();

@@ -64,14 +64,16 @@ void ColourPanelStep::drawRender(eng::Sprite* stamp, const eng::Vec2& from, cons
     if (panelHidesWhilePainting && colourPanel) colourPanel->setCurVisible(false);
     if (!stamp || !strokeTexture) return;
     const StampLoop::Result r =
-        StampLoop::stamp(toCanvas(from), toCanvas(to), stamp, strokeTexture, paintRect, [this] { onStamp(); });
+        StampLoop::stamp(toCanvas(from), toCanvas(to), stamp, strokeTexture, paintRect, [this] { onStamp(); },
+                         [this] { onStampMissed(); });
     if (r.stamps > 0) recomposePaint();
 }
 
 void ColourPanelStep::eraser(const eng::Vec2& from, const eng::Vec2& to) {
     if (!brush || !eraseTexture) return;
     brush->setBlendFunc(kEraseBlend);
-    StampLoop::stamp(toCanvas(from), toCanvas(to), brush, eraseTexture, paintRect, [this] { onStamp(); });
+    StampLoop::stamp(toCanvas(from), toCanvas(to), brush, eraseTexture, paintRect, [this] { onStamp(); },
+                     [this] { onStampMissed(); });
 }
 
 void ColourPanelStep::toolMoved(const eng::Vec2& p0, const eng::Vec2& p1) {
@@ -110,7 +112,8 @@ bool ColourPanelStep::showColourPanel(ColorsType type, int brushZ) {
     colourBrush = pen;
     useAsTool(pen, pen->getPaint());
     useToolToPaint();
-    slideToolUp(colourBrushRestPoint(), kColourBrushSlideIn);
+    colourBrushRest = colourBrushRestPoint();
+    slideToolUp(colourBrushRest, kColourBrushSlideIn);
     return true;
 }
 
@@ -131,7 +134,7 @@ void ColourPanelStep::resetColorTool() {
     if (panelHidesWhilePainting && colourPanel) colourPanel->setCurVisible(true);
     if (!colourBrush) return;
     colourBrush->stopAllActions();
-    runToolMove(colourBrush, eng::MoveTo::create(kToolReturn, colourBrushRestPoint()));
+    runToolMove(colourBrush, eng::MoveTo::create(kToolReturn, colourBrushRest));
 }
 
 void ColourPanelStep::callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) {

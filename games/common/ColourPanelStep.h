@@ -96,6 +96,9 @@ protected:
     void removeColourPanel();
     // Set where the panel slides out while the brush paints.
     bool panelHidesWhilePainting = false;
+    // Where resetColorTool takes the brush: colourBrushRestPoint() unless
+    // the step slides its brush in to a rest of its own.
+    eng::Vec2 colourBrushRest;
 
     // The tool from (rest x, visible bottom − its height) up to its rest.
     void slideToolUp(const eng::Vec2& rest, float duration);

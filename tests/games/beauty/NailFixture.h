@@ -107,11 +107,15 @@ protected:
         return static_cast<double>(n) / (w * h);
     }
 
+    // The sub-step's texture in world space.
+    static eng::Rect area(const ColourPanelStep* s) {
+        return s->canvas ? s->canvas->nodeToWorldTransform().apply(s->paintRect) : s->paintRect;
+    }
     // Each sub-step's work, done by drags.
-    static void clipAll(StepLayer* s) { work(s, rows(s->paintRect, 20, 30)); }
-    static void colourAll(NailStep* s) { work(s, rows(s->paintRect, 20, 30)); }
+    static void clipAll(NailStep* s) { work(s, rows(area(s), 20, 30)); }
+    static void colourAll(NailStep* s) { work(s, rows(area(s), 20, 30)); }
     static void patternStroke(NailStep* s) {
-        const eng::Rect r = s->paintRect;
+        const eng::Rect r = area(s);
         work(s, {{r.getMidX() - 120, r.getMidY()}, {r.getMidX() + 120, r.getMidY()},
                  {r.getMidX() + 120, r.getMidY() + 40}, {r.getMidX() - 120, r.getMidY() + 40}});
     }

@@ -164,15 +164,15 @@ TEST_F(NailPaintingTest, BuffingFadesTheNailsUnderTheBuffer) {
 // strokes, so a colour change keeps earlier ones.
 TEST_F(NailPaintingTest, ColourPaintsInsideTheNailsAndKeepsEarlierColours) {
     NailSalonProbe* step = manicureAt(3);
-    ASSERT_NE(step->colorBrush, nullptr);
-    ColorSprite* paint = step->colorBrush->getPaint();
-    const eng::Rect r = step->paintRect;
+    ASSERT_NE(step->colourBrush, nullptr);
+    ColorSprite* paint = step->colourBrush->getPaint();
+    const eng::Rect r = area(step);
     const float y = r.getMidY();
     // Red across the left half and beyond the mask's left edge.
-    step->colorBrush->updateColor({255, 0, 0});
+    step->colourBrush->updateColor({255, 0, 0});
     step->drawRender(paint, {r.getMinX() - 60, y}, {r.getMidX(), y});
     // Green across the right half.
-    step->colorBrush->updateColor({0, 255, 0});
+    step->colourBrush->updateColor({0, 255, 0});
     step->drawRender(paint, {r.getMidX() + 40, y}, {r.getMaxX() - 40, y});
     const int row = static_cast<int>(r.size.height / 2);
     const eng::Color4B left = pixelAt(step->paintTexture, static_cast<int>(r.size.width / 4), row);
@@ -188,9 +188,9 @@ TEST_F(NailPaintingTest, ColourPaintsInsideTheNailsAndKeepsEarlierColours) {
     EXPECT_EQ(alphaAt(step->paintTexture, 0, 0), 0);
     EXPECT_GT(alphaAt(step->strokeTexture, 0, row), 0);
     // The panel slid out while painting and comes back with the brush.
-    EXPECT_FALSE(step->colorPanel->isCurVisible());
+    EXPECT_FALSE(step->colourPanel->isCurVisible());
     step->callBackForColorDraged();
-    EXPECT_TRUE(step->colorPanel->isCurVisible());
+    EXPECT_TRUE(step->colourPanel->isCurVisible());
 }
 
 // After a pattern change earlier strokes keep the old pattern, new ones
@@ -200,7 +200,7 @@ TEST_F(NailPaintingTest, APatternChangeKeepsWhatWasPainted) {
     writePicture("pattern_1_1.png", 240, 60, {0, 0, 250, 255});
     NailSalonProbe* step = manicureAt(4);
     ASSERT_NE(step->patternBrush, nullptr);
-    const eng::Rect r = step->paintRect;
+    const eng::Rect r = area(step);
     EXPECT_EQ(r.size, eng::Size(240, 60));
     const float y = r.getMidY();
     step->drawPattern({r.getMinX() + 20, y}, {r.getMinX() + 100, y});
