@@ -1,10 +1,14 @@
 #pragma once
 
-#include "frame/MiniGameBase.h"
+#include "games/hair/CapeLayer.h"
 
-// The hair cut's first step. For now it opens with the chrome and its
-// music and takes touches; its sub-steps are still to come.
-class HairCut : public MiniGameBase {
+// The hair cut's first step: the customer with her long hair and the cape
+// to put on her; one heart, then the washing.
+class HairCut : public CapeLayer {
 public:
+    HairCut() : CapeLayer({"Game4:game4_019", 1.5f, {5.f, -30.f}, 0.5f}) {}
+
     bool init() override;
+    void addHeartOverHander() override;
+    void transitionInActionOver() override;
 };

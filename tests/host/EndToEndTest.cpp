@@ -32,14 +32,23 @@ wait 1.2
 screenshot 04-album.png
 tap 60 1079
 wait 1
-# The stations in view at the room's right end: hair cut, hair dye, make-up
+# The stations in view at the room's right end: hair cut, hair dye, make-up.
+# The capes rest at (678, 138) and go onto their tips; a heart each, and
+# two seconds after the drop the washing step is in place.
 tap 279 236
-wait 1.2
+wait 2.6
 screenshot 05-haircut.png
+drag 678 138 401 390 0.3
+wait 2.4
+screenshot 05a-haircut-washing.png
 tap 60 1079
 wait 1
 tap 501 378
-wait 1.2
+wait 1.6
+screenshot 05b-hairdye.png
+drag 678 138 387 300 0.3
+wait 2.4
+screenshot 05c-hairdye-washing.png
 tap 60 1079
 wait 1
 tap 240 693
@@ -52,8 +61,19 @@ wait 1
 drag 50 1000 710 1000 1
 wait 1
 screenshot 06-middle.png
+# The hair perm: the cape, then the shower. Each rub starts on the water
+# cock where it rests (its brush 80 below the finger) and sweeps over the
+# hair at about 31 units a frame (each move adds a tenth of its length to
+# the washed hair's opacity, rounded down, so 20 units would add only 1).
 tap 640 314
-wait 1.2
+wait 1.6
+screenshot 06a-hairperm.png
+drag 678 138 393 340 0.3
+wait 3.8
+screenshot 06b-hairperm-shower.png
+drag 140 1052 397 780 567 630 397 780 567 630 397 780 567 630 397 780 567 630 397 780 567 630 397 780 567 630 397 780 567 630 397 780 1.9
+wait 2.4
+screenshot 06c-hairperm-washing.png
 tap 60 1079
 wait 1
 tap 434 706
@@ -140,14 +160,19 @@ TEST_F(EndToEnd, FromTheLogoThroughEveryStationAndTheShopToTheExitConfirmation) 
     expected.insert(expected.end(), {13, 31, 19, 16});
     EXPECT_EQ(actions({12, 13, 16, 19, 20, 31}), expected) << record;
 
-    // Three hearts paid for the second look of decoration 2, all stored.
+    // Four hearts earned on the capes and the perm's shower, three paid for
+    // the second look of decoration 2, all stored.
     const std::string store = readFile(dir / "writable/UserDefault.xml");
-    EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">7</int>"), std::string::npos) << store;
+    EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">11</int>"), std::string::npos) << store;
     EXPECT_NE(store.find("<bool key=\"repairBought_item2\">true</bool>"), std::string::npos) << store;
     EXPECT_NE(store.find("<int key=\"userDef_repair_2\">1</int>"), std::string::npos) << store;
 
-    const char* shots[] = {"01-logo",     "02-title",    "03-hub",  "04-album",  "05-haircut", "06-middle",
-                           "07-left",     "08-cleaning", "09-shop", "10-alert",  "11-bought",  "12-title-again"};
+    const char* shots[] = {"01-logo",      "02-title",           "03-hub",
+                           "04-album",     "05-haircut",         "05a-haircut-washing",
+                           "05b-hairdye",  "05c-hairdye-washing", "06-middle",
+                           "06a-hairperm", "06b-hairperm-shower", "06c-hairperm-washing",
+                           "07-left",      "08-cleaning",        "09-shop",
+                           "10-alert",     "11-bought",          "12-title-again"};
     std::string previous;
     for (const char* name : shots) {
         SCOPED_TRACE(name);
