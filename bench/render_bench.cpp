@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CopyTiming.h"
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageCompare.h"
@@ -30,81 +31,10 @@ using namespace eng;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace benchcopy;
 
 constexpr int kWidth = 768;
 constexpr int kHeight = 1152;
-
-// How long each figure is sampled for; a brief run (as CI's) times one call.
-constexpr double kSampleSeconds = 0.1;
-bool gBrief = false;
-
-// Seconds per call of the fastest of several timed batches of calls.
-template <class Op>
-double fastestCall(Op&& op) {
-    op();
-    auto start = Clock::now();
-    op();
-    const double once = std::max(1e-9, std::chrono::duration<double>(Clock::now() - start).count());
-    if (gBrief) return once;
-    // Batches of about 0.2 ms, so the clock's resolution does not count.
-    const int calls = static_cast<int>(std::clamp(2e-4 / once, 1.0, 1e6));
-    double best = once;
-    const auto begin = Clock::now();
-    for (int batch = 0; batch < 200; ++batch) {
-        start = Clock::now();
-        for (int i = 0; i < calls; ++i) op();
-        const auto end = Clock::now();
-        best = std::min(best, std::chrono::duration<double>(end - start).count() / calls);
-        if (batch >= 4 && std::chrono::duration<double>(end - begin).count() > kSampleSeconds) break;
-    }
-    return best;
-}
-
-struct CopyTimes {
-    double memcpySeconds;  // the C library's memcpy
-    double loopSeconds;    // a plain vector loop
-};
-
-// The copy is timed between blocks aligned to 64 bytes: glibc's memcpy of
-// a few kilobytes between blocks 16 bytes out of step is thirty times
-// slower on this kind of machine. A plain loop is timed too.
-CopyTimes copySeconds(std::size_t bytes) {
-    std::vector<std::uint8_t> storage(2 * bytes + 256, 1);
-    auto aligned = [](std::uint8_t* p) {
-        return p + ((64 - reinterpret_cast<std::uintptr_t>(p) % 64) % 64);
-    };
-    std::uint8_t* src = aligned(storage.data());
-    std::uint8_t* dst = aligned(src + bytes + 64);
-    CopyTimes t;
-    t.memcpySeconds = fastestCall([&] {
-        std::memcpy(dst, src, bytes);
-        benchmark::ClobberMemory();
-    });
-    t.loopSeconds = fastestCall([&] {
-        pixel::copyBytes(dst, src, bytes);
-        benchmark::ClobberMemory();
-    });
-    return t;
-}
-
-// The machine is shared: the minimum of several runs is the figure to read.
-template <class B>
-B* repeated(B* b) {
-    return b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
-        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
-
-void report(benchmark::State& state, double opSeconds, const CopyTimes& copy, double pixmanSeconds = 0) {
-    state.counters["op_us"] = opSeconds * 1e6;
-    state.counters["memcpy_us"] = copy.memcpySeconds * 1e6;
-    state.counters["ratio"] = opSeconds / copy.memcpySeconds;
-    state.counters["loop_copy_us"] = copy.loopSeconds * 1e6;
-    if (pixmanSeconds > 0) {
-        state.counters["pixman_us"] = pixmanSeconds * 1e6;
-        state.counters["pixman_ratio"] = pixmanSeconds / copy.memcpySeconds;
-    }
-}
 
 std::uint32_t hashOf(int x, int y, int seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
@@ -487,11 +417,7 @@ BENCHMARK(BM_ReadBackAndCompare)->Unit(benchmark::kMillisecond)->Apply([](auto* 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const std::string flag = "--benchmark_min_time=";
-        if (arg.rfind(flag, 0) == 0 && std::atof(arg.c_str() + flag.size()) < 0.1) gBrief = true;
-    }
+    noteBriefRun(argc, argv);
     for (const PathCase& c : kPaths) {
         for (int size : {0, 64}) {
             const std::string name = std::string("BM_Path/") + c.name + (size ? "/64x64" : "/frame");
