@@ -147,6 +147,10 @@ eng::Sprite* StepLayer::makeTool(const std::string& picture, int z, eng::Node* p
 void StepLayer::useAsTool(eng::Node* node, eng::Sprite* toolBrush) {
     tool = node;
     brush = toolBrush;
+    if (brush || !node) return;
+    brush = GamePictures::sprite("comm_brush.png");
+    brush->setVisible(false);
+    node->addChild(brush);
 }
 
 void StepLayer::setBrush(const eng::Vec2& hotSpot, float scale) {

@@ -97,7 +97,8 @@ public:
     // startNextStep and takeTouches.
     bool initStep(bool firstStep, const std::string& backgroundPicture, const std::string& music = "");
     // Touches at the step's priority (kPanelHostTouchPriority for panel
-    // hosts), swallowed.
+    // hosts), swallowed; also after touches were switched off (a finger
+    // held then is forgotten).
     void takeTouches(int priority = kStepTouchPriority);
 
     // ---- The sub-step switch ------------------------------------------
@@ -236,8 +237,9 @@ protected:
     // the origin; the parent is the layer unless given.
     eng::Sprite* makeTool(const std::string& picture, int z, eng::Node* parent = nullptr);
     // Takes a node of the step's own (an armature, a panel's brush) as the
-    // tool; it must already be in the tree.
-    void useAsTool(eng::Node* node, eng::Sprite* toolBrush);
+    // tool; it must already be in the tree. Without a brush of its own the
+    // node gets a hidden "comm_brush.png" at its origin.
+    void useAsTool(eng::Node* node, eng::Sprite* toolBrush = nullptr);
     // The brush at a hot spot in the tool's space, with its scale.
     void setBrush(const eng::Vec2& hotSpot, float scale);
     // Removes the tool (and forgets tool and brush).
