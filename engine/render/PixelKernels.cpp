@@ -91,8 +91,20 @@ void modulateReference(std::uint8_t* out, const std::uint8_t* in, int n, Color4B
     for (int i = 0; i < n * 4; ++i) out[i] = static_cast<std::uint8_t>(div255(in[i] * c[i & 3] + 127));
 }
 
+void fillReference(std::uint8_t* dst, int n, std::uint32_t value) {
+    for (int i = 0; i < n; ++i) std::memcpy(dst + i * 4, &value, 4);
+}
+
 void lerpReference(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
     for (int i = 0; i < n * 4; ++i) out[i] = static_cast<std::uint8_t>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
+}
+
+void lerpOverReference(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
+    for (int k = 0; k < n; ++k) {
+        std::uint8_t s[4];
+        lerpReference(s, a + k * 4, b + k * 4, 1, w);
+        blendKernel<kOne, kOneMinusSrcAlpha>(dst + k * 4, s, 1);
+    }
 }
 
 void filterColumnsReference(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets,
@@ -118,8 +130,10 @@ void sampleNearestReference(std::uint8_t* out, const TexelGrid& tex, std::uint64
     for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::nearestSample(tex, u, v));
 }
 
-constexpr SpanKernels kReference{&blendKernelReference,  &blendReference,         &modulateReference,
-                                 &lerpReference,         &filterColumnsReference, &gatherReference,
+constexpr SpanKernels kReference{&blendKernelReference,  &blendReference,         &fillReference,
+                                 &modulateReference,
+                                 &lerpReference,         &lerpOverReference,      &filterColumnsReference,
+                                 &gatherReference,
                                  &sampleLinearReference, &sampleNearestReference};
 
 bool processorHasAvx2() {
@@ -215,12 +229,7 @@ void fillSpan(std::uint8_t* dst, int n, Color4B color) {
     std::uint32_t v;
     const std::uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
     std::memcpy(&v, bytes, 4);
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i all = _mm_set1_epi32(static_cast<int>(v));
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), all);
-#endif
-    for (; i < n; ++i) std::memcpy(dst + i * 4, &v, 4);
+    if (n > 0) fastest().fill(dst, n, v);
 }
 
 void reverseSpan(std::uint8_t* out, const std::uint8_t* in, int n) {

@@ -39,10 +39,14 @@ struct SpanKernels {
     // The kernel of a blend function, picked once for many spans.
     BlendKernel (*blendKernel)(BlendFunc func);
     void (*blend)(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func);
+    // Sets n pixels to one value (its bytes in memory order).
+    void (*fill)(std::uint8_t* dst, int n, std::uint32_t value);
     // out = (in * colour + 127) / 255 per channel.
     void (*modulate)(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color);
     // out = (a * (256 - w) + b * w + 128) >> 8 on every byte, w in 0..256.
     void (*lerp)(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w);
+    // The same blended over dst with {ONE, ONE_MINUS_SRC_ALPHA}.
+    void (*lerpOver)(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w);
     // Column k filters the texel pair at row + offsets[k] with weights[k]
     // (both texels of the pair must exist).
     void (*filterColumns)(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* offsets,

@@ -36,6 +36,7 @@ struct Avx2 {
     static V zero() { return _mm256_setzero_si256(); }
     static V set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
     static V set64(std::uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
+    static V or_(V a, V b) { return _mm256_or_si256(a, b); }
     static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V adds16(V a, V b) { return _mm256_adds_epu16(a, b); }
@@ -45,6 +46,13 @@ struct Avx2 {
     template <int N>
     static V srli16(V a) {
         return _mm256_srli_epi16(a, N);
+    }
+    // (a * wa + b * wb + 128) >> 8 with wa + wb = 256, as
+    // a + ((b - a) * wb + 128) >> 8: one rounding multiply of (b - a) * 64
+    // by wb * 2, whose product over 2^15 rounds the same way.
+    static V lerp16(V a, V b, V, V wb) {
+        return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 6),
+                                                       _mm256_slli_epi16(wb, 1)));
     }
     // Per 128-bit half, as the packs are: lo8 holds pixels 0, 1, 4, 5 and
     // hi8 pixels 2, 3, 6, 7, and pack puts them back in order.
@@ -190,12 +198,12 @@ void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, 
             Avx2::store(out + k * 4, eight);
         } else {
             Avx2::store(last, eight);
-            std::memcpy(out + k * 4, last, static_cast<std::size_t>(n - k) * 4);
+            copyFew(out + k * 4, last, n - k);
         }
     }
 }
 
-constexpr SpanKernels kAvx2{&blendKernelSimd<Avx2>, &blendSimd<Avx2>, &modulateSimd<Avx2>, &lerpSimd<Avx2>,
+constexpr SpanKernels kAvx2{&blendKernelSimd<Avx2>, &blendSimd<Avx2>, &fillSimd<Avx2>, &modulateSimd<Avx2>, &lerpSimd<Avx2>, &lerpOverSimd<Avx2>,
                           &filterColumnsAvx2, &gatherSimd<Avx2>, &sampleLinearAvx2, &sampleNearestScalar};
 
 }  // namespace

@@ -27,6 +27,7 @@ struct Sse2 {
     static V zero() { return _mm_setzero_si128(); }
     static V set16(int x) { return _mm_set1_epi16(static_cast<short>(x)); }
     static V set64(std::uint64_t x) { return _mm_set1_epi64x(static_cast<long long>(x)); }
+    static V or_(V a, V b) { return _mm_or_si128(a, b); }
     static V add16(V a, V b) { return _mm_add_epi16(a, b); }
     static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     static V adds16(V a, V b) { return _mm_adds_epu16(a, b); }
@@ -36,6 +37,12 @@ struct Sse2 {
     template <int N>
     static V srli16(V a) {
         return _mm_srli_epi16(a, N);
+    }
+    // (a * wa + b * wb + 128) >> 8, wa + wb = 256.
+    static V lerp16(V a, V b, V wa, V wb) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)),
+                                            _mm_set1_epi16(128)),
+                              8);
     }
     static V lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
     static V hi8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
@@ -106,12 +113,12 @@ void sampleLinearSse2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, 
             Sse2::store(out + k * 4, four);
         } else {
             Sse2::store(last, four);
-            std::memcpy(out + k * 4, last, static_cast<std::size_t>(n - k) * 4);
+            copyFew(out + k * 4, last, n - k);
         }
     }
 }
 
-constexpr SpanKernels kSse2{&blendKernelSimd<Sse2>, &blendSimd<Sse2>, &modulateSimd<Sse2>, &lerpSimd<Sse2>,
+constexpr SpanKernels kSse2{&blendKernelSimd<Sse2>, &blendSimd<Sse2>, &fillSimd<Sse2>, &modulateSimd<Sse2>, &lerpSimd<Sse2>, &lerpOverSimd<Sse2>,
                           &filterColumnsSse2, &gatherSimd<Sse2>, &sampleLinearSse2, &sampleNearestScalar};
 
 }  // namespace

@@ -12,13 +12,15 @@ constexpr double kSubpixel = 256.0;
 // fixed-point products stay far inside 64 bits.
 constexpr double kGuard = 4096.0;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
+using raster::ceilDiv;
+using raster::floorDiv;
 
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
+// Rounds half away from zero, like llround; exact here, where v is a float
+// times 256 well inside 2^40.
+std::int64_t toSubpixel(float v) {
+    const double t = static_cast<double>(v) * kSubpixel;
+    return static_cast<std::int64_t>(t + (t >= 0 ? 0.5 : -0.5));
+}
 
 // Sutherland-Hodgman against one axis-aligned boundary.
 int clipAgainst(const Vec2* in, int n, Vec2* out, int axis, double bound, bool keepBelow) {
@@ -76,8 +78,8 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     std::int64_t xs[kMaxVertices], ys[kMaxVertices];
     int m = 0;
     for (int i = 0; i < n; ++i) {
-        const std::int64_t x = std::llround(static_cast<double>(bufA[i].x) * kSubpixel);
-        const std::int64_t y = std::llround(static_cast<double>(bufA[i].y) * kSubpixel);
+        const std::int64_t x = toSubpixel(bufA[i].x);
+        const std::int64_t y = toSubpixel(bufA[i].y);
         if (m > 0 && xs[m - 1] == x && ys[m - 1] == y) continue;
         xs[m] = x;
         ys[m] = y;
@@ -156,28 +158,6 @@ bool ConvexRasterizer::covers(int x, int y) const {
         const Edge& e = allEdges_[i];
         if (e.dx * (cy - e.y0) - e.dy * (px - e.x0) + e.bias < 0) return false;
     }
-    return true;
-}
-
-bool ConvexRasterizer::span(int y, int& x0, int& x1) const {
-    const std::int64_t cy = static_cast<std::int64_t>(y) * 256 + 128;
-    std::int64_t lo = fixedLo_;
-    std::int64_t hi = fixedHi_;
-    for (int i = 0; i < edgeCount_; ++i) {
-        const Edge& e = edges_[i];
-        // Edge function at centre px: -dy * px + k, inside when >= -bias.
-        const std::int64_t k = e.dx * (cy - e.y0) + e.dy * e.x0 + e.bias;
-        if (e.dy < 0) {
-            const std::int64_t a = -e.dy;
-            lo = std::max(lo, ceilDiv(-k - 128 * a, 256 * a));
-        } else {
-            const std::int64_t a = e.dy;
-            hi = std::min(hi, floorDiv(k - 128 * a, 256 * a));
-        }
-        if (lo > hi) return false;
-    }
-    x0 = static_cast<int>(lo);
-    x1 = static_cast<int>(hi + 1);
     return true;
 }
 

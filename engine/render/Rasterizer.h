@@ -1,10 +1,20 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
 
 namespace eng {
+
+namespace raster {
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+inline std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
+}  // namespace raster
 
 // Integer pixel rectangle, x1 and y1 exclusive.
 struct PixelRect {
@@ -29,7 +39,27 @@ public:
     int firstColumn() const { return firstColumn_; }
     int lastColumn() const { return lastColumn_; }
     // Columns [x0, x1) covered in row y; false when none.
-    bool span(int y, int& x0, int& x1) const;
+    bool span(int y, int& x0, int& x1) const {
+        const std::int64_t cy = static_cast<std::int64_t>(y) * 256 + 128;
+        std::int64_t lo = fixedLo_;
+        std::int64_t hi = fixedHi_;
+        for (int i = 0; i < edgeCount_; ++i) {
+            const Edge& e = edges_[i];
+            // Edge function at centre px: -dy * px + k, inside when >= 0.
+            const std::int64_t k = e.dx * (cy - e.y0) + e.dy * e.x0 + e.bias;
+            if (e.dy < 0) {
+                const std::int64_t a = -e.dy;
+                lo = std::max(lo, raster::ceilDiv(-k - 128 * a, 256 * a));
+            } else {
+                const std::int64_t a = e.dy;
+                hi = std::min(hi, raster::floorDiv(k - 128 * a, 256 * a));
+            }
+            if (lo > hi) return false;
+        }
+        x0 = static_cast<int>(lo);
+        x1 = static_cast<int>(hi + 1);
+        return true;
+    }
     // The definition spans are held to: pixel (x, y) on its own, its centre
     // against every edge. Only pixels inside box() can be covered.
     bool covers(int x, int y) const;

@@ -60,7 +60,10 @@ void RenderContext::setClipRect(const PixelRect& rect) {
 
 void RenderContext::clear(const Color4B& color) {
     if (target_.empty() || clip_.empty()) return;
-    for (int y = clip_.y0; y < clip_.y1; ++y) pixel::fillSpan(target_.row(y) + clip_.x0 * 4, clip_.x1 - clip_.x0, color);
+    std::uint32_t value;
+    const std::uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
+    std::memcpy(&value, bytes, 4);
+    for (int y = clip_.y0; y < clip_.y1; ++y) kernels_->fill(target_.row(y) + clip_.x0 * 4, clip_.x1 - clip_.x0, value);
 }
 
 RenderContext::Affine RenderContext::toPixels(const AffineTransform& n) const {
@@ -159,7 +162,13 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
     if (!raster.setup(p, n, clip_)) return;
     const bool reference = kernelSet_ == pixel::KernelSet::Reference;
     const PixelRect& box = raster.box();
-    if (!varying) pixel::fillSpan(shaded_.data(), box.x1 - box.x0, color);
+    std::uint32_t value;
+    const std::uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
+    std::memcpy(&value, bytes, 4);
+    // An opaque colour over anything, or any colour replacing, is the colour.
+    const bool fill = !reference && !varying &&
+                      (blend == BlendFunc::disable() || (blend == BlendFunc::alphaPremultiplied() && color.a == 255));
+    if (!varying && !fill) kernels_->fill(shaded_.data(), box.x1 - box.x0, value);
     const pixel::BlendKernel kernel = kernels_->blendKernel(blend);
     const int first = reference ? box.y0 : raster.firstRow(), last = reference ? box.y1 - 1 : raster.lastRow();
     for (int y = first; y <= last; ++y) {
@@ -170,7 +179,11 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
             texel::spanColors(colors_.data(), y, x0, count, varying->c0, varying->cx, varying->cy);
             std::memcpy(shaded_.data(), colors_.data(), static_cast<std::size_t>(count) * 4);
         }
-        kernel(target_.row(y) + x0 * 4, shaded_.data(), count);
+        if (fill) {
+            kernels_->fill(target_.row(y) + x0 * 4, count, value);
+        } else {
+            kernel(target_.row(y) + x0 * 4, shaded_.data(), count);
+        }
     }
 }
 

@@ -128,8 +128,10 @@ private:
                          const pixel::TexelGrid& tex, const Shading& shading, bool linear);
     void drawGeneral(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                      const Shading& shading, bool linear);
+    bool planOneRun(int bx0, int n, const FixedMap& map, const pixel::TexelGrid& tex, bool linear);
     int planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear);
     const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
+    void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
     void finishSpan(const Shading& shading, int y, int x0, int count, const std::uint8_t* src);
     // The covered columns of a row found pixel by pixel, as the reference path does.
     static bool referenceSpan(const ConvexRasterizer& raster, int y, int& x0, int& x1);

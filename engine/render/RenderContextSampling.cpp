@@ -22,8 +22,11 @@ namespace {
 
 const Color4B kWhite(255, 255, 255, 255);
 
-// Runs shorter than this go through the per-column table instead.
-constexpr int kShortRun = 8;
+// Runs shorter than this go through the per-column table instead, and a
+// plan of more runs than kMaxRuns becomes one table: past that, calls cost
+// more than the pixels.
+constexpr int kShortRun = 16;
+constexpr std::size_t kMaxRuns = 6;
 
 bool isLinear(TexFilter f) {
     return f == TexFilter::LINEAR || f == TexFilter::LINEAR_MIPMAP_NEAREST || f == TexFilter::LINEAR_MIPMAP_LINEAR;
@@ -134,6 +137,8 @@ void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& 
 // Gives the number of columns.
 int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear) {
     const int n = bx1 - bx0;
+    columnRuns_.clear();
+    if (planOneRun(bx0, n, map, tex, linear)) return n;
     // First the left texel and the right texel's weight (0: one texel whole).
     std::int32_t* index = columnOffsets_.data();
     std::uint16_t* weight = columnRight_.data();
@@ -151,7 +156,6 @@ int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixe
             weight[k] = 0;
         }
     }
-    columnRuns_.clear();
     auto addTable = [&](int k) {
         if (!columnRuns_.empty() && columnRuns_.back().kind == ColumnRun::kGather &&
             columnRuns_.back().first + columnRuns_.back().count == k) {
@@ -185,6 +189,10 @@ int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixe
             ++k;
         }
     }
+    if (columnRuns_.size() > kMaxRuns) {
+        columnRuns_.clear();
+        columnRuns_.push_back(ColumnRun{ColumnRun::kGather, 0, n, 0, 0});
+    }
     // Table runs: offsets in bytes; with a pair anywhere in the run every
     // column reads a pair, whole texels as (256, 0) or, at the right edge,
     // (0, 256).
@@ -211,6 +219,39 @@ int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixe
         if (pairs) run.kind = ColumnRun::kFilter;
     }
     return n;
+}
+
+// The common plans without looking at every column: a whole-texel copy
+// (mirrored or not) or one weight between neighbours across all n columns.
+// The texel index less the column, and the fraction, are affine in the
+// column, so what both end columns show holds for those between.
+bool RenderContext::planOneRun(int bx0, int n, const FixedMap& map, const pixel::TexelGrid& tex, bool linear) {
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    const std::uint64_t first = step(map.u, bx0, map.ux) + (linear ? texel::kHalfFraction : 0);
+    const std::uint64_t last = first + static_cast<std::uint64_t>(n - 1) * map.ux;
+    for (int sign : {1, -1}) {
+        const std::uint64_t unit = sign > 0 ? kOne : -kOne;
+        const auto deviation = static_cast<std::int64_t>(map.ux - unit);
+        if (deviation <= -(std::int64_t(1) << 40) || deviation >= (std::int64_t(1) << 40)) continue;
+        const auto e0 = static_cast<std::int64_t>(first);
+        const auto e1 = static_cast<std::int64_t>(last - static_cast<std::uint64_t>(n - 1) * unit);
+        // Same texel offset and, for bilinear, the same fraction at both ends.
+        const int bucket = linear ? 24 : 32;
+        if ((e0 >> bucket) != (e1 >> bucket)) continue;
+        const auto i0 = static_cast<std::int64_t>(e0 >> 32);
+        const unsigned f = linear ? static_cast<unsigned>((e0 >> 24) & 0xFF) : 0;
+        const std::int64_t lo = sign > 0 ? i0 : i0 - (n - 1), hi = sign > 0 ? i0 + (n - 1) : i0;
+        if (f == 0 && lo >= 0 && hi < tex.width) {
+            columnRuns_.push_back(ColumnRun{sign > 0 ? ColumnRun::kCopy : ColumnRun::kReverse, 0, n,
+                                            static_cast<std::int32_t>(lo * 4), 0});
+            return true;
+        }
+        if (f != 0 && sign > 0 && lo >= 0 && hi + 1 < tex.width) {
+            columnRuns_.push_back(ColumnRun{ColumnRun::kLerp, 0, n, static_cast<std::int32_t>(lo * 4), f});
+            return true;
+        }
+    }
+    return false;
 }
 
 // A texture row through the planned columns, into filtered_[slot].
@@ -250,6 +291,8 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     const int bx0 = columns.x0, bx1 = columns.x1;
     planColumns(bx0, bx1, map, tex, linear);
     const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
+    // Plain texels over the target: filtering and blending go together.
+    const bool over = shading.plain && shading.blend == BlendFunc::alphaPremultiplied();
     int slotRow[2] = {-1, -1};
     // Texture row j across the columns, leaving the slot of row keep alone.
     auto filtered = [&](int j, int keep) -> const std::uint8_t* {
@@ -282,20 +325,61 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             j0 = j1 = clampIndex(floorIndex(v), tex.height);
         }
         const int count = x1 - x0;
+        ++(direct ? pathRows_.direct : pathRows_.filtered);
         const std::uint8_t* src;
         if (fy == 0) {
+            if (over && !direct) {
+                blendRuns(shading, y, x0 - bx0, x1 - bx0, bx0, tex.row(j0));
+                continue;
+            }
             src = filtered(j0, -1) + (x0 - bx0) * 4;
         } else if (j0 == lastJ0 && j1 == lastJ1 && fy == lastFy && x0 == lastX0 && x1 == lastX1) {
             src = sampled_.data();
         } else {
             const std::uint8_t* top = filtered(j0, j1) + (x0 - bx0) * 4;
             const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
+            if (over) {
+                kernels_->lerpOver(target_.row(y) + x0 * 4, top, bottom, count, fy);
+                continue;
+            }
             kernels_->lerp(sampled_.data(), top, bottom, count, fy);
             src = sampled_.data();
             lastJ0 = j0, lastJ1 = j1, lastFy = fy, lastX0 = x0, lastX1 = x1;
         }
         finishSpan(shading, y, x0, count, src);
-        ++(direct ? pathRows_.direct : pathRows_.filtered);
+    }
+}
+
+// Columns [c0, c1) of the planned ones blended over row y straight from
+// the texture row, run by run: a lerp run without its bytes going through
+// memory, a copy run from the texture itself, the others through scratch.
+void RenderContext::blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row) {
+    std::uint8_t* dst = target_.row(y) + bx0 * 4;
+    for (const ColumnRun& run : columnRuns_) {
+        const int lo = std::max(c0, run.first), hi = std::min(c1, run.first + run.count);
+        if (lo >= hi) continue;
+        const int n = hi - lo;
+        std::uint8_t* out = sampled_.data();
+        switch (run.kind) {
+            case ColumnRun::kLerp: {
+                const std::uint8_t* a = row + run.offset + (lo - run.first) * 4;
+                kernels_->lerpOver(dst + lo * 4, a, a + 4, n, run.weight);
+                continue;
+            }
+            case ColumnRun::kCopy:
+                shading.blendKernel(dst + lo * 4, row + run.offset + (lo - run.first) * 4, n);
+                continue;
+            case ColumnRun::kReverse:
+                pixel::reverseSpan(out, row + run.offset + (run.first + run.count - hi) * 4, n);
+                break;
+            case ColumnRun::kGather:
+                kernels_->gather(out, row, columnOffsets_.data() + lo, n);
+                break;
+            case ColumnRun::kFilter:
+                kernels_->filterColumns(out, row, columnOffsets_.data() + lo, columnWeights_.data() + lo, n);
+                break;
+        }
+        shading.blendKernel(dst + lo * 4, out, n);
     }
 }
 

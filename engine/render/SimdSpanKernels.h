@@ -14,6 +14,12 @@
 namespace eng::pixel {
 namespace {
 
+// n pixels, one at a time: for the few at the end of a span a call to the
+// library's copy would cost more than the pixels.
+inline void copyFew(std::uint8_t* dst, const std::uint8_t* src, int n) {
+    for (int k = 0; k < n; ++k) std::memcpy(dst + k * 4, src + k * 4, 4);
+}
+
 // Factor indexes, in the order of the kernel table.
 enum SimdFactor { kZ, kO, kSC, kOMSC, kSA, kOMSA, kDA, kOMDA, kDC, kOMDC, kSimdFactorCount };
 
@@ -84,69 +90,117 @@ inline typename X::V scaleByInverseAlpha(typename X::V s, typename X::V d) {
 template <class X, int S, int D>
 inline void blendTail(std::uint8_t* dst, const std::uint8_t* src, int n) {
     alignas(32) std::uint8_t s[X::kPixels * 4] = {}, d[X::kPixels * 4] = {};
-    std::memcpy(s, src, static_cast<std::size_t>(n) * 4);
-    std::memcpy(d, dst, static_cast<std::size_t>(n) * 4);
+    copyFew(s, src, n);
+    copyFew(d, dst, n);
     blendChunk<X, S, D>(d, s);
-    std::memcpy(dst, d, static_cast<std::size_t>(n) * 4);
+    copyFew(dst, d, n);
+}
+
+// Where the main loop of a span kernel starts: the first pixel at which
+// dst sits on a register's width in memory, so that no store straddles two
+// cache lines (0 when the pixels are not even 4-byte aligned). The pixels
+// before it and after the last whole register are covered by the first
+// and last registers' worth, worked out from dst as it was before anything
+// is stored and stored last, over what the main loop wrote there with the
+// same values.
+template <class X>
+inline int headPixels(const std::uint8_t* dst, int n) {
+    const auto at = reinterpret_cast<std::uintptr_t>(dst);
+    if (at % 4 != 0) return 0;
+    const int head = static_cast<int>((X::kPixels * 4 - at % (X::kPixels * 4)) % (X::kPixels * 4)) / 4;
+    return head < n ? head : n;
+}
+
+template <class X, int S, int D>
+inline typename X::V blendRegister(typename X::V s, typename X::V d) {
+    return X::pack(blendLanes<X, S, D>(X::lo8(s), X::lo8(d)), blendLanes<X, S, D>(X::hi8(s), X::hi8(d)));
 }
 
 template <class X, int S, int D>
 void blendAny(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    int i = 0;
-    for (; i + X::kPixels <= n; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
-    if (i < n) blendTail<X, S, D>(dst + i * 4, src + i * 4, n - i);
+    if (n < X::kPixels) {
+        blendTail<X, S, D>(dst, src, n);
+        return;
+    }
+    const int last = n - X::kPixels;
+    const typename X::V head = blendRegister<X, S, D>(X::load(src), X::load(dst));
+    const typename X::V tail = blendRegister<X, S, D>(X::load(src + last * 4), X::load(dst + last * 4));
+    for (int i = headPixels<X>(dst, n); i <= last; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
+    X::store(dst, head);
+    X::store(dst + last * 4, tail);
+}
+
+template <class X>
+inline typename X::V overRegister(typename X::V s, typename X::V d) {
+    return X::adds8(s, scaleByInverseAlpha<X>(s, d));
 }
 
 // {ONE, ONE_MINUS_SRC_ALPHA}: s + d * (255 - sa) / 255, saturated. Runs of
 // opaque pixels are copied and runs of empty ones skipped.
 template <class X>
 void blendOver(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    int i = 0;
-    while (i + X::kPixels <= n) {
+    if (n < X::kPixels) {
+        blendTail<X, kO, kOMSA>(dst, src, n);
+        return;
+    }
+    const int last = n - X::kPixels;
+    const typename X::V head = overRegister<X>(X::load(src), X::load(dst));
+    const typename X::V tail = overRegister<X>(X::load(src + last * 4), X::load(dst + last * 4));
+    int i = headPixels<X>(dst, n);
+    while (i <= last) {
         typename X::V s = X::load(src + i * 4);
         if (X::opaque(s)) {
             do {
                 X::store(dst + i * 4, s);
                 i += X::kPixels;
-            } while (i + X::kPixels <= n && X::opaque(s = X::load(src + i * 4)));
+            } while (i <= last && X::opaque(s = X::load(src + i * 4)));
             continue;
         }
         if (X::empty(s)) {
             do {
                 i += X::kPixels;
-            } while (i + X::kPixels <= n && X::empty(X::load(src + i * 4)));
+            } while (i <= last && X::empty(X::load(src + i * 4)));
             continue;
         }
-        X::store(dst + i * 4, X::adds8(s, scaleByInverseAlpha<X>(s, X::load(dst + i * 4))));
+        X::store(dst + i * 4, overRegister<X>(s, X::load(dst + i * 4)));
         i += X::kPixels;
     }
-    if (i < n) blendTail<X, kO, kOMSA>(dst + i * 4, src + i * 4, n - i);
+    X::store(dst, head);
+    X::store(dst + last * 4, tail);
 }
 
 // {ZERO, ONE_MINUS_SRC_ALPHA}: the eraser. Transparent runs leave the
 // destination alone, opaque ones clear it.
 template <class X>
 void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    int i = 0;
-    while (i + X::kPixels <= n) {
+    if (n < X::kPixels) {
+        blendTail<X, kZ, kOMSA>(dst, src, n);
+        return;
+    }
+    const int last = n - X::kPixels;
+    const typename X::V head = scaleByInverseAlpha<X>(X::load(src), X::load(dst));
+    const typename X::V tail = scaleByInverseAlpha<X>(X::load(src + last * 4), X::load(dst + last * 4));
+    int i = headPixels<X>(dst, n);
+    while (i <= last) {
         typename X::V s = X::load(src + i * 4);
         if (X::transparent(s)) {
             do {
                 i += X::kPixels;
-            } while (i + X::kPixels <= n && X::transparent(X::load(src + i * 4)));
+            } while (i <= last && X::transparent(X::load(src + i * 4)));
             continue;
         }
         if (X::opaque(s)) {
             do {
                 X::store(dst + i * 4, X::zero());
                 i += X::kPixels;
-            } while (i + X::kPixels <= n && X::opaque(s = X::load(src + i * 4)));
+            } while (i <= last && X::opaque(s = X::load(src + i * 4)));
             continue;
         }
         X::store(dst + i * 4, scaleByInverseAlpha<X>(s, X::load(dst + i * 4)));
         i += X::kPixels;
     }
-    if (i < n) blendTail<X, kZ, kOMSA>(dst + i * 4, src + i * 4, n - i);
+    X::store(dst, head);
+    X::store(dst + last * 4, tail);
 }
 
 using SimdBlendKernel = BlendKernel;
@@ -184,15 +238,25 @@ SimdBlendKernel blendKernelFor(BlendFunc func) {
     }
 }
 
+// Stores of the main loop fall on a register's width in memory; the first
+// and last registers' worth are stored unaligned over them.
 template <class X>
 void copyPixels(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    int i = 0;
+    if (dst == src) return;
+    if (n < X::kPixels) {
+        copyFew(dst, src, n);
+        return;
+    }
+    const typename X::V first = X::load(src), last = X::load(src + (n - X::kPixels) * 4);
+    int i = headPixels<X>(dst, n);
     for (; i + 2 * X::kPixels <= n; i += 2 * X::kPixels) {
         const typename X::V a = X::load(src + i * 4), b = X::load(src + (i + X::kPixels) * 4);
         X::store(dst + i * 4, a);
         X::store(dst + (i + X::kPixels) * 4, b);
     }
-    if (i < n && dst != src) std::memmove(dst + i * 4, src + i * 4, static_cast<std::size_t>(n - i) * 4);
+    if (i + X::kPixels <= n) X::store(dst + i * 4, X::load(src + i * 4));
+    X::store(dst, first);
+    X::store(dst + (n - X::kPixels) * 4, last);
 }
 
 template <class X>
@@ -203,6 +267,23 @@ BlendKernel blendKernelSimd(BlendFunc func) {
 template <class X>
 void blendSimd(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
     if (n > 0) blendKernelSimd<X>(func)(dst, src, n);
+}
+
+template <class X>
+void fillSimd(std::uint8_t* dst, int n, std::uint32_t value) {
+    if (n < X::kPixels) {
+        for (int k = 0; k < n; ++k) std::memcpy(dst + k * 4, &value, 4);
+        return;
+    }
+    const typename X::V v = X::set64(value | static_cast<std::uint64_t>(value) << 32);
+    X::store(dst, v);
+    int i = headPixels<X>(dst, n);
+    for (; i + 2 * X::kPixels <= n; i += 2 * X::kPixels) {
+        X::store(dst + i * 4, v);
+        X::store(dst + (i + X::kPixels) * 4, v);
+    }
+    if (i + X::kPixels <= n) X::store(dst + i * 4, v);
+    X::store(dst + (n - X::kPixels) * 4, v);
 }
 
 template <class X>
@@ -219,16 +300,16 @@ void modulateSimd(std::uint8_t* out, const std::uint8_t* in, int n, Color4B colo
     for (; i + X::kPixels <= n; i += X::kPixels) X::store(out + i * 4, modulateChunk<X>(X::load(in + i * 4), c));
     if (i < n) {
         alignas(32) std::uint8_t t[X::kPixels * 4] = {};
-        std::memcpy(t, in + i * 4, static_cast<std::size_t>(n - i) * 4);
+        copyFew(t, in + i * 4, n - i);
         X::store(t, modulateChunk<X>(X::load(t), c));
-        std::memcpy(out + i * 4, t, static_cast<std::size_t>(n - i) * 4);
+        copyFew(out + i * 4, t, n - i);
     }
 }
 
 // (a * wa + b * wb + 128) >> 8 on 16-bit lanes, wa + wb = 256.
 template <class X>
 inline typename X::V lerpLanes(typename X::V a, typename X::V b, typename X::V wa, typename X::V wb) {
-    return X::template srli16<8>(X::add16(X::add16(X::mullo16(a, wa), X::mullo16(b, wb)), X::set16(128)));
+    return X::lerp16(a, b, wa, wb);
 }
 
 template <class X>
@@ -244,11 +325,39 @@ void lerpSimd(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, i
         X::store(out + i * 4, lerpChunk<X>(X::load(a + i * 4), X::load(b + i * 4), wa, wb));
     if (i < n) {
         alignas(32) std::uint8_t x[X::kPixels * 4] = {}, y[X::kPixels * 4] = {};
-        std::memcpy(x, a + i * 4, static_cast<std::size_t>(n - i) * 4);
-        std::memcpy(y, b + i * 4, static_cast<std::size_t>(n - i) * 4);
+        copyFew(x, a + i * 4, n - i);
+        copyFew(y, b + i * 4, n - i);
         X::store(x, lerpChunk<X>(X::load(x), X::load(y), wa, wb));
-        std::memcpy(out + i * 4, x, static_cast<std::size_t>(n - i) * 4);
+        copyFew(out + i * 4, x, n - i);
     }
+}
+
+// lerp(a, b, w) blended over dst with {ONE, ONE_MINUS_SRC_ALPHA}, without
+// the lerp's bytes going through memory; pixels whose texels are all zero
+// leave dst alone.
+template <class X>
+void lerpOverSimd(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
+    const typename X::V wa = X::set16(static_cast<int>(256 - w)), wb = X::set16(static_cast<int>(w));
+    if (n < X::kPixels) {
+        alignas(32) std::uint8_t x[X::kPixels * 4] = {}, y[X::kPixels * 4] = {};
+        copyFew(x, a, n);
+        copyFew(y, b, n);
+        X::store(x, lerpChunk<X>(X::load(x), X::load(y), wa, wb));
+        blendTail<X, kO, kOMSA>(dst, x, n);
+        return;
+    }
+    const int last = n - X::kPixels;
+    const typename X::V head = overRegister<X>(lerpChunk<X>(X::load(a), X::load(b), wa, wb), X::load(dst));
+    const typename X::V tail =
+        overRegister<X>(lerpChunk<X>(X::load(a + last * 4), X::load(b + last * 4), wa, wb), X::load(dst + last * 4));
+    for (int i = headPixels<X>(dst, n); i <= last; i += X::kPixels) {
+        const typename X::V x = X::load(a + i * 4), y = X::load(b + i * 4);
+        if (X::empty(X::or_(x, y))) continue;
+        const typename X::V s = lerpChunk<X>(x, y, wa, wb);
+        X::store(dst + i * 4, X::opaque(s) ? s : overRegister<X>(s, X::load(dst + i * 4)));
+    }
+    X::store(dst, head);
+    X::store(dst + last * 4, tail);
 }
 
 template <class X>

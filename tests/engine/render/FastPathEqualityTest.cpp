@@ -139,14 +139,20 @@ Draw randomDraw(Random& r, int targetW, int targetH) {
     const float cx = r.uniform(-10, static_cast<float>(targetW) + 10), cy = r.uniform(-10, static_cast<float>(targetH) + 10);
     float sx = 1, sy = 1, angle = 0;
     std::ostringstream what;
-    switch (r.below(7)) {
+    // Whole pixels along neither, one or both axes.
+    bool wholeX = false, wholeY = false;
+    switch (r.below(8)) {
         case 0:  // whole pixels, mirrored or not
             sx = r.chance(25) ? -1.f : 1.f;
             sy = r.chance(25) ? -1.f : 1.f;
+            wholeX = wholeY = true;
             what << "whole";
             break;
-        case 1:  // a fractional offset
-            what << "offset";
+        case 1:  // a fractional offset, along one axis or both (a room scrolling sideways)
+        case 7:
+            wholeX = r.chance(30);
+            wholeY = !wholeX && r.chance(50);
+            what << "offset" << (wholeX ? ", whole columns" : "") << (wholeY ? ", whole rows" : "");
             break;
         case 2:
         case 3:  // scaled along the axes
@@ -182,9 +188,8 @@ Draw randomDraw(Random& r, int targetW, int targetH) {
     }
     // Whole and mirrored copies sit on whole pixels; the others anywhere.
     float tx = cx, ty = cy;
-    if (what.str() == "whole") {
-        tx = std::round(cx), ty = std::round(cy);
-    }
+    if (wholeX) tx = std::round(cx);
+    if (wholeY) ty = std::round(cy);
     d.nodeToWorld = AffineTransform{sx * cs, sx * sn, -sy * sn, sy * cs, tx, ty};
 
     if (r.chance(12)) {
@@ -264,8 +269,9 @@ TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
         // and scales by the view.
         AffineTransform designToPixel;
         if (r.chance(50)) {
-            const float scale = r.chance(50) ? 1.f : r.uniform(0.5f, 2.f);
-            designToPixel = AffineTransform{scale, 0, 0, -scale, r.uniform(-5, 5), static_cast<float>(h)};
+            const float scale = r.chance(70) ? 1.f : r.uniform(0.5f, 2.f);
+            const float shift = r.uniform(-5, 5);
+            designToPixel = AffineTransform{scale, 0, 0, -scale, r.chance(50) ? std::round(shift) : shift, static_cast<float>(h)};
         }
         RenderContext ref(reference.surface, designToPixel);
         ref.setKernelSet(pixel::KernelSet::Reference);
@@ -279,7 +285,7 @@ TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
             ref.setClipRect(clip);
             for (auto& c : contexts) c->setClipRect(clip);
         }
-        for (int n = 0; n < 14; ++n) {
+        for (int n = 0; n < 20; ++n) {
             const Draw d = randomDraw(r, w, h);
             ref.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
             for (std::size_t i = 0; i < sets.size(); ++i) {
