@@ -100,9 +100,10 @@ inline void blendTail(std::uint8_t* dst, const std::uint8_t* src, int n) {
 // dst sits on a register's width in memory, so that no store straddles two
 // cache lines (0 when the pixels are not even 4-byte aligned). The pixels
 // before it and after the last whole register are covered by the first
-// and last registers' worth, worked out from dst as it was before anything
-// is stored and stored last, over what the main loop wrote there with the
-// same values.
+// and last registers' worth, worked out from dst as it was and stored last,
+// over what the main loop wrote there with the same values. The last one is
+// worked out when the main loop reaches it, so that the end of a long span
+// is not fetched before its start.
 template <class X>
 inline int headPixels(const std::uint8_t* dst, int n) {
     const auto at = reinterpret_cast<std::uintptr_t>(dst);
@@ -124,8 +125,10 @@ void blendAny(std::uint8_t* dst, const std::uint8_t* src, int n) {
     }
     const int last = n - X::kPixels;
     const typename X::V head = blendRegister<X, S, D>(X::load(src), X::load(dst));
+    int i = headPixels<X>(dst, n);
+    for (; i <= last - X::kPixels; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
     const typename X::V tail = blendRegister<X, S, D>(X::load(src + last * 4), X::load(dst + last * 4));
-    for (int i = headPixels<X>(dst, n); i <= last; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
+    for (; i <= last; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
     X::store(dst, head);
     X::store(dst + last * 4, tail);
 }
@@ -135,8 +138,32 @@ inline typename X::V overRegister(typename X::V s, typename X::V d) {
     return X::adds8(s, scaleByInverseAlpha<X>(s, d));
 }
 
-// {ONE, ONE_MINUS_SRC_ALPHA}: s + d * (255 - sa) / 255, saturated. Runs of
-// opaque pixels are copied and runs of empty ones skipped.
+// Registers of {ONE, ONE_MINUS_SRC_ALPHA} from pixel i while i <= stop:
+// s + d * (255 - sa) / 255, saturated; runs of opaque pixels are copied and
+// runs of empty ones skipped. Gives where it stopped.
+template <class X>
+inline int overRegisters(std::uint8_t* dst, const std::uint8_t* src, int i, int stop) {
+    while (i <= stop) {
+        typename X::V s = X::load(src + i * 4);
+        if (X::opaque(s)) {
+            do {
+                X::store(dst + i * 4, s);
+                i += X::kPixels;
+            } while (i <= stop && X::opaque(s = X::load(src + i * 4)));
+            continue;
+        }
+        if (X::empty(s)) {
+            do {
+                i += X::kPixels;
+            } while (i <= stop && X::empty(X::load(src + i * 4)));
+            continue;
+        }
+        X::store(dst + i * 4, overRegister<X>(s, X::load(dst + i * 4)));
+        i += X::kPixels;
+    }
+    return i;
+}
+
 template <class X>
 void blendOver(std::uint8_t* dst, const std::uint8_t* src, int n) {
     if (n < X::kPixels) {
@@ -145,32 +172,38 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src, int n) {
     }
     const int last = n - X::kPixels;
     const typename X::V head = overRegister<X>(X::load(src), X::load(dst));
+    int i = overRegisters<X>(dst, src, headPixels<X>(dst, n), last - X::kPixels);
     const typename X::V tail = overRegister<X>(X::load(src + last * 4), X::load(dst + last * 4));
-    int i = headPixels<X>(dst, n);
-    while (i <= last) {
-        typename X::V s = X::load(src + i * 4);
-        if (X::opaque(s)) {
-            do {
-                X::store(dst + i * 4, s);
-                i += X::kPixels;
-            } while (i <= last && X::opaque(s = X::load(src + i * 4)));
-            continue;
-        }
-        if (X::empty(s)) {
-            do {
-                i += X::kPixels;
-            } while (i <= last && X::empty(X::load(src + i * 4)));
-            continue;
-        }
-        X::store(dst + i * 4, overRegister<X>(s, X::load(dst + i * 4)));
-        i += X::kPixels;
-    }
+    overRegisters<X>(dst, src, i, last);
     X::store(dst, head);
     X::store(dst + last * 4, tail);
 }
 
-// {ZERO, ONE_MINUS_SRC_ALPHA}: the eraser. Transparent runs leave the
-// destination alone, opaque ones clear it.
+// The same for {ZERO, ONE_MINUS_SRC_ALPHA}, the eraser: transparent runs
+// leave the destination alone, opaque ones clear it.
+template <class X>
+inline int eraseRegisters(std::uint8_t* dst, const std::uint8_t* src, int i, int stop) {
+    while (i <= stop) {
+        typename X::V s = X::load(src + i * 4);
+        if (X::transparent(s)) {
+            do {
+                i += X::kPixels;
+            } while (i <= stop && X::transparent(X::load(src + i * 4)));
+            continue;
+        }
+        if (X::opaque(s)) {
+            do {
+                X::store(dst + i * 4, X::zero());
+                i += X::kPixels;
+            } while (i <= stop && X::opaque(s = X::load(src + i * 4)));
+            continue;
+        }
+        X::store(dst + i * 4, scaleByInverseAlpha<X>(s, X::load(dst + i * 4)));
+        i += X::kPixels;
+    }
+    return i;
+}
+
 template <class X>
 void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
     if (n < X::kPixels) {
@@ -179,26 +212,9 @@ void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
     }
     const int last = n - X::kPixels;
     const typename X::V head = scaleByInverseAlpha<X>(X::load(src), X::load(dst));
+    int i = eraseRegisters<X>(dst, src, headPixels<X>(dst, n), last - X::kPixels);
     const typename X::V tail = scaleByInverseAlpha<X>(X::load(src + last * 4), X::load(dst + last * 4));
-    int i = headPixels<X>(dst, n);
-    while (i <= last) {
-        typename X::V s = X::load(src + i * 4);
-        if (X::transparent(s)) {
-            do {
-                i += X::kPixels;
-            } while (i <= last && X::transparent(X::load(src + i * 4)));
-            continue;
-        }
-        if (X::opaque(s)) {
-            do {
-                X::store(dst + i * 4, X::zero());
-                i += X::kPixels;
-            } while (i <= last && X::opaque(s = X::load(src + i * 4)));
-            continue;
-        }
-        X::store(dst + i * 4, scaleByInverseAlpha<X>(s, X::load(dst + i * 4)));
-        i += X::kPixels;
-    }
+    eraseRegisters<X>(dst, src, i, last);
     X::store(dst, head);
     X::store(dst + last * 4, tail);
 }
@@ -247,7 +263,7 @@ void copyPixels(std::uint8_t* dst, const std::uint8_t* src, int n) {
         copyFew(dst, src, n);
         return;
     }
-    const typename X::V first = X::load(src), last = X::load(src + (n - X::kPixels) * 4);
+    const typename X::V first = X::load(src);
     int i = headPixels<X>(dst, n);
     for (; i + 2 * X::kPixels <= n; i += 2 * X::kPixels) {
         const typename X::V a = X::load(src + i * 4), b = X::load(src + (i + X::kPixels) * 4);
@@ -256,7 +272,7 @@ void copyPixels(std::uint8_t* dst, const std::uint8_t* src, int n) {
     }
     if (i + X::kPixels <= n) X::store(dst + i * 4, X::load(src + i * 4));
     X::store(dst, first);
-    X::store(dst + (n - X::kPixels) * 4, last);
+    X::store(dst + (n - X::kPixels) * 4, X::load(src + (n - X::kPixels) * 4));
 }
 
 template <class X>
@@ -336,6 +352,18 @@ void lerpSimd(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, i
 // the lerp's bytes going through memory; pixels whose texels are all zero
 // leave dst alone.
 template <class X>
+inline int lerpOverRegisters(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, int i, int stop,
+                             typename X::V wa, typename X::V wb) {
+    for (; i <= stop; i += X::kPixels) {
+        const typename X::V x = X::load(a + i * 4), y = X::load(b + i * 4);
+        if (X::empty(X::or_(x, y))) continue;
+        const typename X::V s = lerpChunk<X>(x, y, wa, wb);
+        X::store(dst + i * 4, X::opaque(s) ? s : overRegister<X>(s, X::load(dst + i * 4)));
+    }
+    return i;
+}
+
+template <class X>
 void lerpOverSimd(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
     const typename X::V wa = X::set16(static_cast<int>(256 - w)), wb = X::set16(static_cast<int>(w));
     if (n < X::kPixels) {
@@ -348,14 +376,10 @@ void lerpOverSimd(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* 
     }
     const int last = n - X::kPixels;
     const typename X::V head = overRegister<X>(lerpChunk<X>(X::load(a), X::load(b), wa, wb), X::load(dst));
+    int i = lerpOverRegisters<X>(dst, a, b, headPixels<X>(dst, n), last - X::kPixels, wa, wb);
     const typename X::V tail =
         overRegister<X>(lerpChunk<X>(X::load(a + last * 4), X::load(b + last * 4), wa, wb), X::load(dst + last * 4));
-    for (int i = headPixels<X>(dst, n); i <= last; i += X::kPixels) {
-        const typename X::V x = X::load(a + i * 4), y = X::load(b + i * 4);
-        if (X::empty(X::or_(x, y))) continue;
-        const typename X::V s = lerpChunk<X>(x, y, wa, wb);
-        X::store(dst + i * 4, X::opaque(s) ? s : overRegister<X>(s, X::load(dst + i * 4)));
-    }
+    lerpOverRegisters<X>(dst, a, b, i, last, wa, wb);
     X::store(dst, head);
     X::store(dst + last * 4, tail);
 }
