@@ -81,12 +81,14 @@ struct Avx2 {
 
     static __m128i loadPair(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
     // Four texel pairs (a b) as lanes (a0 a1 | a2 a3) and (b0 b1 | b2 b3).
-    static void pairs(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3,
-                      V& a, V& b) {
+    static V pairBytes(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3) {
         const __m128i lo = _mm_unpacklo_epi64(loadPair(p0), loadPair(p1));
         const __m128i hi = _mm_unpacklo_epi64(loadPair(p2), loadPair(p3));
-        const V x = _mm256_shuffle_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1),
-                                         _MM_SHUFFLE(3, 1, 2, 0));
+        return _mm256_shuffle_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    static void pairs(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3,
+                      V& a, V& b) {
+        const V x = pairBytes(p0, p1, p2, p3);
         a = lo8(x);
         b = hi8(x);
     }
@@ -121,9 +123,12 @@ void filterColumnsAvx2(std::uint8_t* out, const std::uint8_t* row, const std::in
 // Four bilinear samples as 16-bit lanes (0 1 | 2 3), their fractions in the
 // low 16 bits of each 64-bit lane of fx and fy.
 inline Avx2::V bilinearFour(const LinearTap* t, Avx2::V fx, Avx2::V fy) {
-    Avx2::V ta, tb, ba, bb;
-    Avx2::pairs(t[0].top, t[1].top, t[2].top, t[3].top, ta, tb);
-    Avx2::pairs(t[0].bottom, t[1].bottom, t[2].bottom, t[3].bottom, ba, bb);
+    const Avx2::V topPairs = Avx2::pairBytes(t[0].top, t[1].top, t[2].top, t[3].top);
+    const Avx2::V bottomPairs = Avx2::pairBytes(t[0].bottom, t[1].bottom, t[2].bottom, t[3].bottom);
+    // Samples among empty texels are empty.
+    if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
+    const Avx2::V ta = Avx2::lo8(topPairs), tb = Avx2::hi8(topPairs);
+    const Avx2::V ba = Avx2::lo8(bottomPairs), bb = Avx2::hi8(bottomPairs);
     const Avx2::V full = Avx2::set16(256);
     const Avx2::V wrx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fx, 0), 0);
     const Avx2::V wry = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fy, 0), 0);
