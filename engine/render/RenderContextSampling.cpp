@@ -303,10 +303,27 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         slotRow[s] = j;
         return filterRow(tex.row(j), s);
     };
+    int firstRow = raster.firstRow();
+    if (direct && shading.plain) {
+        // Texels as they are, straight from the texture, for as long as rows
+        // take one texture row each: a tight loop, as small pictures spend
+        // most of their time between rows.
+        const std::int32_t offset = columnRuns_[0].offset;
+        std::uint64_t v = step(map.v, firstRow, map.vy) + (linear ? texel::kHalfFraction : 0);
+        for (; firstRow <= raster.lastRow(); ++firstRow, v += map.vy) {
+            const int j = static_cast<int>(static_cast<std::int64_t>(v) >> 32);
+            if (linear && ((v >> 24) & 0xFF) != 0 && clampIndex(j, tex.height) != clampIndex(j + 1, tex.height)) break;
+            int x0, x1;
+            if (!raster.span(firstRow, x0, x1)) continue;
+            const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset + (x0 - bx0) * 4;
+            shading.blendKernel(target_.row(firstRow) + x0 * 4, texels, x1 - x0);
+            ++pathRows_.direct;
+        }
+    }
     // The last vertical blend, reused by a row that repeats it.
     int lastJ0 = -1, lastJ1 = -1, lastX0 = 0, lastX1 = 0;
     unsigned lastFy = 0;
-    for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
+    for (int y = firstRow; y <= raster.lastRow(); ++y) {
         int x0, x1;
         if (!raster.span(y, x0, x1)) continue;
         x0 = std::max(x0, bx0);
