@@ -22,12 +22,18 @@ std::int64_t toSubpixel(float v) {
     return static_cast<std::int64_t>(t + (t >= 0 ? 0.5 : -0.5));
 }
 
+// A corner, left uninitialised until written (unlike Vec2), so that the
+// buffers for the rare cut cost nothing in the common case.
+struct Corner {
+    float x, y;
+};
+
 // Sutherland-Hodgman against one axis-aligned boundary.
-int clipAgainst(const Vec2* in, int n, Vec2* out, int axis, double bound, bool keepBelow) {
+int clipAgainst(const Corner* in, int n, Corner* out, int axis, double bound, bool keepBelow) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
-        const Vec2& a = in[i];
-        const Vec2& b = in[(i + 1) % n];
+        const Corner& a = in[i];
+        const Corner& b = in[(i + 1) % n];
         const double va = axis == 0 ? a.x : a.y;
         const double vb = axis == 0 ? b.x : b.y;
         const bool ina = keepBelow ? va <= bound : va >= bound;
@@ -35,7 +41,7 @@ int clipAgainst(const Vec2* in, int n, Vec2* out, int axis, double bound, bool k
         if (ina) out[m++] = a;
         if (ina != inb) {
             const double t = (bound - va) / (vb - va);
-            out[m++] = Vec2(static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(a.y + (b.y - a.y) * t));
+            out[m++] = Corner{static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(a.y + (b.y - a.y) * t)};
         }
     }
     return m;
@@ -52,15 +58,16 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     clip_ = clip;
     if (count < 3 || count > 4 || clip.empty()) return false;
 
-    Vec2 bufA[kMaxVertices], bufB[kMaxVertices];
     int n = count;
     bool far = false;
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
-        bufA[i] = points[i];
         far = far || points[i].x < clip.x0 - kGuard || points[i].x > clip.x1 + kGuard ||
               points[i].y < clip.y0 - kGuard || points[i].y > clip.y1 + kGuard;
     }
+    // The corners to snap: as given, or cut to the clip's neighbourhood.
+    Corner bufA[kMaxVertices], bufB[kMaxVertices];
+    for (int i = 0; i < n; ++i) bufA[i] = Corner{points[i].x, points[i].y};
     if (far) {
         n = clipAgainst(bufA, n, bufB, 0, clip.x0 - 2.0, false);
         n = clipAgainst(bufB, n, bufA, 0, clip.x1 + 2.0, true);

@@ -112,10 +112,41 @@ inline int headPixels(const std::uint8_t* dst, int n) {
     return head < n ? head : n;
 }
 
+// A span kernel over [0, n), n at least a register's worth, with the main
+// loop on aligned stores: op.at(i) gives the result for pixels i onwards
+// from dst as it is, op.run(i, stop) does the main loop's registers from i
+// while i <= stop and gives where it stopped.
+template <class X, class Op>
+inline void alignedSpan(std::uint8_t* dst, int n, Op& op) {
+    const int last = n - X::kPixels;
+    const int start = headPixels<X>(dst, n);
+    const bool ragged = (n - start) % X::kPixels != 0;
+    typename X::V head = X::zero(), tail = X::zero();
+    if (start > 0) head = op.at(0);
+    int i = op.run(start, ragged ? last - X::kPixels : last);
+    if (ragged) {
+        tail = op.at(last);
+        op.run(i, last);
+    }
+    if (start > 0) X::store(dst, head);
+    if (ragged) X::store(dst + last * 4, tail);
+}
+
 template <class X, int S, int D>
 inline typename X::V blendRegister(typename X::V s, typename X::V d) {
     return X::pack(blendLanes<X, S, D>(X::lo8(s), X::lo8(d)), blendLanes<X, S, D>(X::hi8(s), X::hi8(d)));
 }
+
+template <class X, int S, int D>
+struct BlendAnyOp {
+    std::uint8_t* dst;
+    const std::uint8_t* src;
+    typename X::V at(int i) const { return blendRegister<X, S, D>(X::load(src + i * 4), X::load(dst + i * 4)); }
+    int run(int i, int stop) const {
+        for (; i <= stop; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
+        return i;
+    }
+};
 
 template <class X, int S, int D>
 void blendAny(std::uint8_t* dst, const std::uint8_t* src, int n) {
@@ -123,14 +154,8 @@ void blendAny(std::uint8_t* dst, const std::uint8_t* src, int n) {
         blendTail<X, S, D>(dst, src, n);
         return;
     }
-    const int last = n - X::kPixels;
-    const typename X::V head = blendRegister<X, S, D>(X::load(src), X::load(dst));
-    int i = headPixels<X>(dst, n);
-    for (; i <= last - X::kPixels; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
-    const typename X::V tail = blendRegister<X, S, D>(X::load(src + last * 4), X::load(dst + last * 4));
-    for (; i <= last; i += X::kPixels) blendChunk<X, S, D>(dst + i * 4, src + i * 4);
-    X::store(dst, head);
-    X::store(dst + last * 4, tail);
+    BlendAnyOp<X, S, D> op{dst, src};
+    alignedSpan<X>(dst, n, op);
 }
 
 template <class X>
@@ -165,18 +190,21 @@ inline int overRegisters(std::uint8_t* dst, const std::uint8_t* src, int i, int 
 }
 
 template <class X>
+struct OverOp {
+    std::uint8_t* dst;
+    const std::uint8_t* src;
+    typename X::V at(int i) const { return overRegister<X>(X::load(src + i * 4), X::load(dst + i * 4)); }
+    int run(int i, int stop) const { return overRegisters<X>(dst, src, i, stop); }
+};
+
+template <class X>
 void blendOver(std::uint8_t* dst, const std::uint8_t* src, int n) {
     if (n < X::kPixels) {
         blendTail<X, kO, kOMSA>(dst, src, n);
         return;
     }
-    const int last = n - X::kPixels;
-    const typename X::V head = overRegister<X>(X::load(src), X::load(dst));
-    int i = overRegisters<X>(dst, src, headPixels<X>(dst, n), last - X::kPixels);
-    const typename X::V tail = overRegister<X>(X::load(src + last * 4), X::load(dst + last * 4));
-    overRegisters<X>(dst, src, i, last);
-    X::store(dst, head);
-    X::store(dst + last * 4, tail);
+    OverOp<X> op{dst, src};
+    alignedSpan<X>(dst, n, op);
 }
 
 // The same for {ZERO, ONE_MINUS_SRC_ALPHA}, the eraser: transparent runs
@@ -205,18 +233,21 @@ inline int eraseRegisters(std::uint8_t* dst, const std::uint8_t* src, int i, int
 }
 
 template <class X>
+struct EraseOp {
+    std::uint8_t* dst;
+    const std::uint8_t* src;
+    typename X::V at(int i) const { return scaleByInverseAlpha<X>(X::load(src + i * 4), X::load(dst + i * 4)); }
+    int run(int i, int stop) const { return eraseRegisters<X>(dst, src, i, stop); }
+};
+
+template <class X>
 void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
     if (n < X::kPixels) {
         blendTail<X, kZ, kOMSA>(dst, src, n);
         return;
     }
-    const int last = n - X::kPixels;
-    const typename X::V head = scaleByInverseAlpha<X>(X::load(src), X::load(dst));
-    int i = eraseRegisters<X>(dst, src, headPixels<X>(dst, n), last - X::kPixels);
-    const typename X::V tail = scaleByInverseAlpha<X>(X::load(src + last * 4), X::load(dst + last * 4));
-    eraseRegisters<X>(dst, src, i, last);
-    X::store(dst, head);
-    X::store(dst + last * 4, tail);
+    EraseOp<X> op{dst, src};
+    alignedSpan<X>(dst, n, op);
 }
 
 using SimdBlendKernel = BlendKernel;
@@ -364,6 +395,18 @@ inline int lerpOverRegisters(std::uint8_t* dst, const std::uint8_t* a, const std
 }
 
 template <class X>
+struct LerpOverOp {
+    std::uint8_t* dst;
+    const std::uint8_t* a;
+    const std::uint8_t* b;
+    typename X::V wa, wb;
+    typename X::V at(int i) const {
+        return overRegister<X>(lerpChunk<X>(X::load(a + i * 4), X::load(b + i * 4), wa, wb), X::load(dst + i * 4));
+    }
+    int run(int i, int stop) const { return lerpOverRegisters<X>(dst, a, b, i, stop, wa, wb); }
+};
+
+template <class X>
 void lerpOverSimd(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
     const typename X::V wa = X::set16(static_cast<int>(256 - w)), wb = X::set16(static_cast<int>(w));
     if (n < X::kPixels) {
@@ -374,14 +417,8 @@ void lerpOverSimd(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* 
         blendTail<X, kO, kOMSA>(dst, x, n);
         return;
     }
-    const int last = n - X::kPixels;
-    const typename X::V head = overRegister<X>(lerpChunk<X>(X::load(a), X::load(b), wa, wb), X::load(dst));
-    int i = lerpOverRegisters<X>(dst, a, b, headPixels<X>(dst, n), last - X::kPixels, wa, wb);
-    const typename X::V tail =
-        overRegister<X>(lerpChunk<X>(X::load(a + last * 4), X::load(b + last * 4), wa, wb), X::load(dst + last * 4));
-    lerpOverRegisters<X>(dst, a, b, i, last, wa, wb);
-    X::store(dst, head);
-    X::store(dst + last * 4, tail);
+    LerpOverOp<X> op{dst, a, b, wa, wb};
+    alignedSpan<X>(dst, n, op);
 }
 
 template <class X>
