@@ -324,6 +324,10 @@ protected:
     // Plays when the poll's test passes, right after the heart leaves (the
     // sub-step's own sound on a pass); none unless a case sets it.
     std::string passSound;
+    // What a passing poll does once it has stopped: the heart at the
+    // brush's world position with a delay of 1.0 s. Steps whose heart
+    // waits longer, or that stop something first, override it.
+    virtual void pollPassed();
     // Starts the poll (the poll tests do it); stopPoll ends it.
     void startPoll();
     void stopPoll();

@@ -167,6 +167,8 @@ bool StepLayer::isStepFinished() {
 void StepLayer::checkFinishTimer(float) {
     if (!isStepFinished()) return;
     stopPoll();
-    addHeartAction(brushWorldPosition(), 1.f);
+    pollPassed();
     if (!passSound.empty()) NQAudio::sound.play(passSound);
 }
+
+void StepLayer::pollPassed() { addHeartAction(brushWorldPosition(), 1.f); }

@@ -1,0 +1,62 @@
+#include "games/cleaning/TrayCarry.h"
+
+#include "engine/sprites/Sprite.h"
+
+TrayCarry::Piece* TrayCarry::held() {
+    for (Piece* piece : {&first, &second})
+        if (piece->sprite && piece->state == kHeld) return piece;
+    return nullptr;
+}
+
+TrayCarry::Piece* TrayCarry::pickUp(const eng::Vec2& at) {
+    for (Piece* piece : {&first, &second}) {
+        if (!piece->sprite || piece->state != kFree || !worldBox(piece->sprite).containsPoint(at)) continue;
+        // Still on its way home from an earlier release: it stops where it is.
+        piece->sprite->stopAllActions();
+        piece->state = kHeld;
+        return piece;
+    }
+    return nullptr;
+}
+
+eng::Node* TrayCarry::layHeld() {
+    Piece* piece = held();
+    if (!piece) return nullptr;
+    for (eng::Node* tip : tips) {
+        if (!tip || !tip->isVisible()) continue;
+        const eng::Vec2 at = worldPosition(tip);
+        if (!worldBox(piece->sprite).containsPoint(at)) continue;
+        tip->setVisible(false);
+        piece->state = kLaid;
+        const eng::Node* parent = piece->sprite->getParent();
+        piece->sprite->setPosition(parent ? parent->convertToNodeSpace(at) : at);
+        return tip;
+    }
+    return nullptr;
+}
+
+TrayCarry::Piece* TrayCarry::letGo() {
+    Piece* piece = held();
+    if (piece) piece->state = kFree;
+    return piece;
+}
+
+int TrayCarry::laid() const {
+    return (first.sprite && first.state == kLaid ? 1 : 0) + (second.sprite && second.state == kLaid ? 1 : 0);
+}
+
+void TrayCarry::clear() {
+    first = {};
+    second = {};
+    tips[0] = tips[1] = nullptr;
+}
+
+eng::Vec2 TrayCarry::worldPosition(const eng::Node* node) {
+    const eng::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+eng::Rect TrayCarry::worldBox(const eng::Node* node) {
+    const eng::Node* parent = node->getParent();
+    return parent ? parent->nodeToWorldTransform().apply(node->boundingBox()) : node->boundingBox();
+}
