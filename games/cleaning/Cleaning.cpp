@@ -12,6 +12,7 @@
 #include "frame/MiniGameLayout.h"
 #include "games/cleaning/AcneSpots.h"
 #include "games/cleaning/Cleaning1.h"
+#include "games/cleaning/FaceModel.h"
 #include "games/common/HandOver.h"
 
 namespace {
@@ -55,15 +56,7 @@ void Cleaning::moveSprite2Postion(float duration, eng::Sprite* sprite, const eng
 // ---- Set-up ---------------------------------------------------------------
 
 void Cleaning::addSmallFace() {
-    const minigame::Visible v = minigame::visible();
-    model = GamePictures::sprite("c_model_small.png");
-    model->setPosition(v.centreX(), model->boundingBox().size.height * 0.5f);
-    addChild(model, 1);
-    if (eng::Armature* eyes = armatures.create("washeye", 1)) {
-        eyes->setAnchorPoint({0.5f, 0.5f});
-        eyes->setPosition(242.f, 588.f);
-        model->addChild(eyes, 1);
-    }
+    model = FaceModel::addSmall(this, 1, armatures);
     const eng::Rect box = model->boundingBox();
     hair = GamePictures::sprite("c_ori_hair_small.png");
     hair->setPosition(box.getMidX() + 3.f, box.getMaxY() - 250.f);
@@ -122,11 +115,6 @@ void Cleaning::startEyelashes() {
     hair = nullptr;
     if (background) background->removeFromParentAndCleanup(true);
     if (tool) tool->stopAllActions();
-
-    background = GamePictures::sprite("hc_bg.jpg");
-    background->setScale(AcneSpots::kEnlarge);
-    background->setPosition(v.centre());
-    addChild(background, 0);
     addEnlargedFace();
     addTray();
     if (tool) {
@@ -137,9 +125,7 @@ void Cleaning::startEyelashes() {
 }
 
 void Cleaning::addEnlargedFace() {
-    model = GamePictures::sprite("c_model_big.png");
-    model->setPosition(minigame::visible().centreX(), model->boundingBox().size.height * 12.f / 100.f);
-    addChild(model, 1);
+    model = FaceModel::addEnlarged(this, background);
     const eng::Rect box = model->boundingBox();
     hair = GamePictures::sprite("c_ori_hair_big.png");
     hair->setPosition(box.getMidX() + 3.f, box.getMaxY() - 488.f);

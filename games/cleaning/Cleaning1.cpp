@@ -5,12 +5,12 @@
 #include "app/GamePictures.h"
 #include "audio/NQAudio.h"
 #include "engine/actions/Actions.h"
-#include "engine/armature/Armature.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/MiniGameLayout.h"
 #include "games/cleaning/AcneSpots.h"
 #include "games/cleaning/Cleaning2.h"
+#include "games/cleaning/FaceModel.h"
 #include "games/common/HandOver.h"
 
 namespace {
@@ -72,21 +72,13 @@ void Cleaning1::startShampoo() {
 }
 
 void Cleaning1::startLather() {
-    const minigame::Visible v = minigame::visible();
     releaseShapeSet();
     removePaintTexture();
     if (hand) hand->removeFromParentAndCleanup(true);
     hand = nullptr;
     removeParticleSystem();
 
-    model = GamePictures::sprite("c_model_small.png");
-    model->setPosition(v.centreX(), model->boundingBox().size.height * 0.5f);
-    addChild(model, 1);
-    if (eng::Armature* eyes = armatures.create("washeye", 1)) {
-        eyes->setAnchorPoint({0.5f, 0.5f});
-        eyes->setPosition(242.f, 588.f);
-        model->addChild(eyes, 1);
-    }
+    model = FaceModel::addSmall(this, 1, armatures);
     for (eng::Node* spot : AcneSpots::of(getUserObject(), "Cleaning1")) addOneAcne2Model(spot, AcneSpots::kSmall);
     const eng::Rect box = model->boundingBox();
     hair = GamePictures::sprite("c_ori_hair_small.png");
@@ -191,16 +183,9 @@ void Cleaning1::removeSmallFace() {
 }
 
 void Cleaning1::startAcne() {
-    const minigame::Visible v = minigame::visible();
     removeSmallFace();
     noActionRunning();
-    background = GamePictures::sprite("hc_bg.jpg");
-    background->setScale(AcneSpots::kEnlarge);
-    background->setPosition(v.centre());
-    addChild(background, 0);
-    model = GamePictures::sprite("c_model_big.png");
-    model->setPosition(v.centreX(), model->boundingBox().size.height * 12.f / 100.f);
-    addChild(model, 1);
+    model = FaceModel::addEnlarged(this, background);
     eng::Sprite* wrapped = GamePictures::sprite("c_warp_towel_big.png");
     wrapped->setPosition(model->convertToWorldSpace({471.f, 1483.f}));
     addChild(wrapped, 2);
