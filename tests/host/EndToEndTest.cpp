@@ -140,7 +140,8 @@ TEST_F(EndToEnd, FromTheLogoThroughEveryStationAndTheShopToTheExitConfirmation) 
     // The exit confirmation's answer ended the game before the last screenshot.
     EXPECT_NE(messages.find("the game ended after"), std::string::npos) << messages;
     EXPECT_FALSE(fs::exists(dir / "shots/never.png"));
-    for (const char* word : {"could not be built", "no mini-game", "cannot find", "no picture", "Can not find key"})
+    for (const char* word : {"could not be built", "no mini-game", "cannot find", "no picture", "Can not find key",
+                             "has no animation"})
         EXPECT_EQ(messages.find(word), std::string::npos) << word << "\n" << messages;
 
     const std::string record = readFile(dir / "record.txt");
