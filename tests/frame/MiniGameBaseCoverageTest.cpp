@@ -26,6 +26,12 @@ eng::RenderTexture* uniform(int w, int h, std::uint8_t a) {
 eng::RenderTexture* firstOpaque(int w, int h, int count) {
     return alphas(w, h, [count](int i) { return std::uint8_t(i < count ? 255 : 0); });
 }
+// Every pixel of one colour, as a step paints it.
+eng::RenderTexture* painted(int w, int h, eng::Color4B c) {
+    eng::RenderTexture* rt = eng::RenderTexture::create(w, h);
+    rt->clear(c);
+    return rt;
+}
 eng::RenderTexture* sized(eng::RenderTexture* rt, float w, float h) {
     rt->getSprite()->setContentSize(eng::Size(w, h));
     return rt;
@@ -60,6 +66,12 @@ TEST_F(CoverageTest, ShapeAndEraserTestsAnswerByTheShareOfPixels) {
          true, shape + "difference = 0.050000"},
         {"shape: 5 % and one pixel differ",
          [] { return MGB::isSameTextureShape(uniform(10, 10, 0), firstOpaque(10, 10, 6), 0.05f); }, false, std::nullopt},
+        // Steps paint colours over shapes drawn in other colours.
+        {"shape: other colours of the same alpha are the same shape",
+         [] {
+             return MGB::isSameTextureShape(painted(4, 4, {255, 0, 80, 255}), painted(4, 4, {0, 40, 255, 255}), 0.f);
+         },
+         true, shape + "difference = 0.000000"},
         {"shape: alpha 254 against 255 differs",
          [] { return MGB::isSameTextureShape(uniform(4, 4, 254), uniform(4, 4, 255), 0.9f); }, false, std::nullopt},
         // The sprite claims more pixels than were read: only those are walked.

@@ -158,10 +158,14 @@ TEST_F(MiniGameBaseTest, TheFlightBendsThroughItsControlPoints) {
     eng::Node* heart = atZ(step, MiniGameBase::kHeartZ).at(0);
     const eng::Vec2 t = step->heartFrame->convertToWorldSpace(step->heartCountLabel->getPosition());
     const eng::BezierConfig curve{s + eng::Vec2(-30, 130), ((s + eng::Vec2(-30, 30)) + t) / 2.f + eng::Vec2(100, 100), t};
-    runFor(0.5);
-    const eng::Vec2 expected = eng::BezierTo::pointAt(s, curve, 0.5f);
-    EXPECT_NEAR(heart->getPosition().x, expected.x, 2.f);
-    EXPECT_NEAR(heart->getPosition().y, expected.y, 2.f);
+    // Away from the middle, where the two control points weigh differently.
+    for (float at : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(at);
+        runFor(0.25);
+        const eng::Vec2 expected = eng::BezierTo::pointAt(s, curve, at);
+        EXPECT_NEAR(heart->getPosition().x, expected.x, 2.f);
+        EXPECT_NEAR(heart->getPosition().y, expected.y, 2.f);
+    }
 }
 
 TEST_F(MiniGameBaseTest, AHeartLandingWhileTheLayerLeavesIsStoredWithoutPraiseOrAdvance) {
