@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "AudioFixture.h"
 #include "audio/NQAudio.h"
@@ -222,6 +225,54 @@ TEST_F(AudioController, NoRepetitionRandomNeverRepeats) {
         seen.insert(chosen);
     }
     EXPECT_EQ(seen.size(), 9u);
+}
+
+TEST_F(AudioController, NoRepetitionRandomChoosesByASecondDraw) {
+    // Each later play draws twice: a candidate, unused, then the one that
+    // picks among the other files in their order.
+    SoundTemplate::InitData();
+    const SoundTemplate* row = ConfigDataTemplate<SoundTemplate>::getData("Choose:choose_001");
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> keys;
+    Controller::split(row->files, ":", keys);
+    for (std::string& k : keys) k = NQUtils::getEffectKeyByFileName(k);
+    const int n = static_cast<int>(keys.size());
+    ASSERT_GE(n, 3);
+    sound.play("Choose:choose_001");
+    int last = static_cast<int>(std::find(keys.begin(), keys.end(), state("Choose:choose_001").effectKey) - keys.begin());
+    ASSERT_LT(last, n);
+
+    constexpr int kPlays = 20;
+    eng::Random::srand(777);
+    std::vector<int> draws;
+    for (int i = 0; i < 2 * kPlays; ++i) draws.push_back(eng::Random::rand());
+    eng::Random::srand(777);
+    for (int i = 0; i < kPlays; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<int> others;
+        for (int k = 0; k < n; ++k)
+            if (k != last) others.push_back(k);
+        last = others[static_cast<std::size_t>(draws[2 * i + 1]) % others.size()];
+        sound.stopAllSounds();
+        ASSERT_NE(sound.play("Choose:choose_001"), kNone);
+        EXPECT_EQ(state("Choose:choose_001").effectKey, keys[static_cast<std::size_t>(last)]);
+    }
+}
+
+TEST_F(AudioController, TheTickCountsTimedKeysDownEveryTenthOfASecond) {
+    // The tick starts with the first play; a 0.3 s key played 0.05 s later
+    // has its 0.3 s counted at 0.1, 0.2 and 0.3 s and is stopped at the last.
+    sound.play("Common:button");
+    runFor(0.05);
+    const unsigned id = sound.play("Common:close", 0.3f, 0.f, false, nullptr, 1.f);
+    ASSERT_NE(id, kNone);
+    int framesSounding = 0;
+    while (sound.isSoundPlaying("Common:close") && framesSounding < 120) {
+        runFor(1.0 / 60);
+        ++framesSounding;
+    }
+    EXPECT_EQ(framesSounding, 15);
+    EXPECT_FALSE(isLive(id));
 }
 
 TEST_F(AudioController, PlayModesChooseFiles) {
