@@ -186,22 +186,26 @@ TEST_F(BridgeChannel, TexturePurgeTagReadsNothingElse) {
     cache.removeAllTextures();
     eng::Image* image = eng::Image::createWithSize(2, 2);
     ASSERT_NE(image, nullptr);
+    eng::RefGuard keepImage(image);  // across the frames
     eng::Texture* held = cache.addImage(image, "held");
     ASSERT_NE(held, nullptr);
     held->retain();
-    ASSERT_NE(cache.addImage(image, "unused"), nullptr);
     observe("done");
     Listener* l = listen();
-    JavaPeer::post(15, "done,7", 56);
-    JavaPeer::post(15, "x", 16);
-    JavaPeer::pump();
-    EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.textureForKey("held"), held);
-    frames(2);
-    EXPECT_TRUE(posted.empty());
-    EXPECT_FALSE(eng::Director::getInstance().hasEnded());
-    EXPECT_FALSE(RXUtils::hasPendingCallback());
-    EXPECT_TRUE(l->answers.empty());
+    // Each alone: the tag decides before an action that would notify or end.
+    for (int action : {56, 16}) {
+        SCOPED_TRACE(action);
+        ASSERT_NE(cache.addImage(image, "unused"), nullptr);
+        JavaPeer::post(15, "done,7", action);
+        EXPECT_EQ(JavaPeer::pump(), 1);
+        EXPECT_EQ(cache.size(), 1u);
+        EXPECT_EQ(cache.textureForKey("held"), held);
+        frames(2);
+        EXPECT_TRUE(posted.empty());
+        EXPECT_FALSE(eng::Director::getInstance().hasEnded());
+        EXPECT_FALSE(RXUtils::hasPendingCallback());
+        EXPECT_TRUE(l->answers.empty());
+    }
     l->release();
     held->release();
     cache.removeAllTextures();
