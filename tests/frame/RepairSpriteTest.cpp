@@ -30,7 +30,12 @@ protected:
         for (eng::Node* c : s->getChildren()) n += dynamic_cast<eng::ParticleSystem*>(c) != nullptr;
         return n;
     }
-    static int stored(int slot) { return eng::UserDefault::getInstance().getIntegerForKey(RepairSprite::storeKey(slot), -1); }
+    // As the next start finds it: only what was flushed.
+    static int stored(int slot) {
+        eng::UserDefault& store = eng::UserDefault::getInstance();
+        store.reload();
+        return store.getIntegerForKey(RepairSprite::storeKey(slot), -1);
+    }
     static int changeSounds() { return FrameFolder::playsOf("sound/common_011.mp3"); }
 
     eng::Scene* room = nullptr;
