@@ -103,6 +103,34 @@ TEST_F(Capture, ScreenResolutionScalesThePicture) {
     EXPECT_EQ(kept(121, 0), channels(kClear));
 }
 
+TEST_F(Capture, AtScreenResolutionTheNodeIsPlacedByItsCornerNotItsAnchor) {
+    // A node of real size anchored at its centre: 100 x 100 from (0, 0).
+    root->setContentSize(eng::Size(100, 100));
+    root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    root->setPosition(50, 50);
+    struct Case {
+        const char* name;
+        bool atScreen;
+        int side;  // of the picture
+        std::vector<std::pair<int, int>> red, clear;
+    } cases[] = {
+        // In design units the anchor stays: the square fills the picture.
+        {"design units", false, 100, {{0, 0}, {99, 99}}, {}},
+        // At scale 1.5 the corner goes to the position: the square starts
+        // at 50 and is 150 wide.
+        {"screen pixels", true, 150, {{51, 51}, {149, 149}}, {{0, 0}, {48, 48}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(RXUtils::captureScreen(root, eng::Rect(0, 0, 100, 100), c.atScreen), nullptr);
+        const eng::Image* image = RXUtils::getLastScreenShotImage();
+        ASSERT_EQ(image->getWidth(), c.side);
+        for (auto [x, y] : c.red) EXPECT_EQ(kept(x, y), channels(kRed)) << x << ", " << y;
+        for (auto [x, y] : c.clear) EXPECT_EQ(kept(x, y), channels(kClear)) << x << ", " << y;
+        EXPECT_EQ(root->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+    }
+}
+
 TEST_F(Capture, NodeIsPutBackOnEveryPath) {
     root->setContentSize(eng::Size(40, 40));
     root->setAnchorPoint(eng::Vec2(0.25f, 0.75f));
