@@ -150,6 +150,7 @@ protected:
         return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                                [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
+    static bool sounding(const std::string& soundFile) { return testsupport::GameWorld::sounding(soundFile + ".mp3"); }
     // The plain requests of one action, by their texts.
     static std::vector<std::string> sent(int action) {
         std::vector<std::string> out;

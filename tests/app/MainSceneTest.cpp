@@ -15,12 +15,20 @@
 #include "frame/HeartDataHander.h"
 #include "frame/MiniGameController.h"
 #include "frame/PhotoAlbumGame.h"
+#include "frame/RepairBuyAlert.h"
 #include "frame/RepairSprite.h"
 #include "frame/RepairTableView.h"
 
 namespace {
 
 using Hub = HubTest;
+
+template <class T>
+int countChildren(const eng::Node* parent) {
+    int n = 0;
+    for (const eng::Node* c : parent->getChildren()) n += dynamic_cast<const T*>(c) != nullptr;
+    return n;
+}
 
 RepairSprite* decoration(MainScene* hub, int slot) {
     for (eng::Node* c : hub->getRoomNode()->getChildren()) {
@@ -319,7 +327,12 @@ TEST_F(Hub, GoingHomeFadesToTheTitleOnceAndForgetsTheRoom) {
     EXPECT_EQ(sent(31).size(), 1u);
     hub->callBackForHome();
     EXPECT_EQ(sent(31).size(), 1u);
-    seconds(0.6);
+    // Through black to the title.
+    ticks(6);
+    const eng::Color4B overlay = eng::Director::getInstance().getFadeOverlay();
+    EXPECT_EQ(overlay.r + overlay.g + overlay.b, 0);
+    EXPECT_GT(overlay.a, 0);
+    seconds(0.5);
     EXPECT_EQ(runningHub(), nullptr);
 }
 
@@ -329,6 +342,8 @@ TEST_F(Hub, TheBackKeyGoesHomeWithItsSound) {
     eng::Director::getInstance().backKeyPressed();
     EXPECT_TRUE(hub->isGoingHomeNow());
     EXPECT_EQ(played("button"), 1);
+    // The hub's sounds stop before it, and it goes on.
+    EXPECT_TRUE(sounding("button"));
 }
 
 TEST_F(Hub, AHubThatIsLeavingEarlyTurnsNeitherTheBackKeyNorTheBannerOn) {
@@ -547,14 +562,36 @@ TEST_F(Hub, ATouchOnTheOpenShopIsTheShopsAndOneElsewhereHidesIt) {
 }
 
 TEST_F(Hub, TheBackKeyLeavesAnOpenPopUpAlone) {
-    MainScene* hub = startSettled();
-    hub->getMainMenu()->gotoRate();
-    eng::Director::getInstance().backKeyPressed();
-    EXPECT_FALSE(hub->isGoingHomeNow());
-    seconds(0.5);
-    // The dialog closed itself; the next press goes home.
-    eng::Director::getInstance().backKeyPressed();
-    EXPECT_TRUE(hub->isGoingHomeNow());
+    struct Case {
+        const char* what;
+        void (*open)(MainScene*);
+    } cases[] = {
+        {"info dialog", [](MainScene* hub) { hub->getMainMenu()->gotoRate(); }},
+        {"buy alert",
+         [](MainScene* hub) {
+             hub->switchHeartStore();
+             seconds(1.2);
+             RepairTableView* shop = hub->getRepairTableView();
+             int priced = 0;
+             while (priced < static_cast<int>(shop->getEntries().size()) && shop->getHeartPrice(priced) < 1) ++priced;
+             ASSERT_LT(priced, static_cast<int>(shop->getEntries().size()));
+             shop->getTableView()->setContentOffset(shop->getTableView()->minContainerOffset(), false);
+             shop->tableCellTouched(shop->getTableView(), shop->getTableView()->cellAtIndex(priced));
+             ASSERT_EQ(countChildren<RepairBuyAlert>(shop), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainScene* hub = startSettled();
+        c.open(hub);
+        eng::Director::getInstance().backKeyPressed();
+        EXPECT_FALSE(hub->isGoingHomeNow());
+        seconds(0.5);
+        // The pop-up closed itself; the next press goes home.
+        eng::Director::getInstance().backKeyPressed();
+        EXPECT_TRUE(hub->isGoingHomeNow());
+        seconds(1.0);
+    }
 }
 
 TEST_F(Hub, TheCornerMenusHomeButtonGoesHome) {
@@ -594,6 +631,7 @@ TEST_F(Hub, ATapOnTheBookFadesThroughWhiteIntoTheAlbum) {
     EXPECT_TRUE(hub->isGoingToGameNow());
     EXPECT_FALSE(hub->isBackKeyEnabled());
     EXPECT_EQ(played("button01"), 1);
+    EXPECT_TRUE(sounding("button01"));  // the hub's sounds stop before it
     EXPECT_TRUE(nearPoint(MainScene::getSavedRoomPosition(), roomAt));
     bool sparkle = false;
     for (eng::Node* c : hub->getRoomNode()->getChildren())

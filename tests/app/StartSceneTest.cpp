@@ -103,8 +103,15 @@ TEST_F(StartSceneTest, PlayWhileStillTransparentLeavesAndKeepsMoreGamesAway) {
     EXPECT_TRUE(title->isLeaving);
     EXPECT_EQ(sent(20).size(), 1u);
     EXPECT_EQ(played("button.mp3"), 1);
+    // The title's sounds stop before the click, which goes on.
+    EXPECT_TRUE(sounding("button.mp3"));
+    // Through white into the hub.
+    ticks(6);
+    const eng::Color4B overlay = eng::Director::getInstance().getFadeOverlay();
+    EXPECT_EQ(overlay.r + overlay.g + overlay.b, 3 * 255);
+    EXPECT_GT(overlay.a, 0);
 
-    ticks(30);  // 1.1 s, the fade just over
+    ticks(24);  // 1.1 s, the fade just over
     EXPECT_TRUE(sent(19).empty());
     EXPECT_NE(runningHub(), nullptr);
     EXPECT_FALSE(eng::Director::getInstance().isFading());

@@ -75,6 +75,7 @@ protected:
     static void ticks(int n) { testsupport::GameWorld::ticks(n); }
     static void tap(const eng::Vec2& at) { testsupport::GameWorld::tap(at); }
     static int played(const std::string& file) { return testsupport::GameWorld::played(file); }
+    static bool sounding(const std::string& file) { return testsupport::GameWorld::sounding(file); }
 
     std::optional<testsupport::GameWorld> world;
     StartScene* title = nullptr;

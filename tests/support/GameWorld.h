@@ -160,6 +160,13 @@ public:
         }));
     }
 
+    // Whether an effect of the file is still live (started and not stopped).
+    static bool sounding(const std::string& soundFile) {
+        for (const eng::AudioEngine::Effect& e : eng::AudioEngine::getInstance().getLiveEffects())
+            if (e.path == "sound/" + soundFile) return true;
+        return false;
+    }
+
     // The picture file a sprite shows, by the cache's key.
     static bool shows(const eng::Node* node, const std::string& picture);
 
