@@ -190,14 +190,19 @@ BitmapFontCache& BitmapFontCache::getInstance() {
 }
 
 std::shared_ptr<BitmapFont> BitmapFontCache::get(const std::string& fntFile) {
-    auto it = fonts_.find(fntFile);
+    // By the file found, not the name: other search paths (another
+    // language's folder, another content folder) find another font.
+    const std::string path = FileUtils::getInstance().fullPathForFilename(fntFile);
+    auto it = path.empty() ? fonts_.end() : fonts_.find(path);
     if (it != fonts_.end()) return it->second;
     auto font = BitmapFont::load(fntFile);
-    if (font) fonts_[fntFile] = font;
+    if (font && !path.empty()) fonts_[path] = font;
     return font;
 }
 
-void BitmapFontCache::remove(const std::string& fntFile) { fonts_.erase(fntFile); }
+void BitmapFontCache::remove(const std::string& fntFile) {
+    fonts_.erase(FileUtils::getInstance().fullPathForFilename(fntFile));
+}
 
 void BitmapFontCache::purge() { fonts_.clear(); }
 

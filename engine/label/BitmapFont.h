@@ -54,7 +54,8 @@ private:
     std::unordered_map<std::uint64_t, int> kernings_;
 };
 
-// Parsed fonts by file name, shared by every label that uses them.
+// Parsed fonts by the file the search paths find for a name, shared by
+// every label that uses them.
 class BitmapFontCache {
 public:
     static BitmapFontCache& getInstance();

@@ -207,3 +207,19 @@ TEST(Utf8, DecodesAndReplacesMalformedSequences) {
 }
 
 }  // namespace
+
+TEST_F(BitmapFonts, TheCacheSharesAFontPerFileFoundNotPerName) {
+    BitmapFontCache& cache = BitmapFontCache::getInstance();
+    auto first = cache.get("fixture.fnt");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.get("fixture.fnt"), first);
+    // Another folder first on the search paths holds another font of the name.
+    dir_.write("other/fixture.fnt", kFixture);
+    FileUtils::getInstance().setSearchPaths({dir_.file("other"), dir_.file("fonts")});
+    auto other = cache.get("fixture.fnt");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(other->getPageFile(0), dir_.file("other/fixture digits.png"));
+    cache.remove("fixture.fnt");
+    EXPECT_NE(cache.get("fixture.fnt"), other);
+}
