@@ -17,6 +17,7 @@
 #include "support/RenderFixtures.h"
 #include "support/SceneTest.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 // A running scene at 60 ticks a second without drawing, a fixed time of day
 // that every test moves well past the previous test's taps, and the audio
@@ -27,7 +28,7 @@ protected:
         SceneTest::SetUp();
         // The last activation time is shared by the whole run; start far
         // enough after it for the first tap to count.
-        eng::Clock::setFixed({nextStart(), 0});
+        eng::Clock::setFixed({testsupport::nextTestClockStart(), 0});
         eng::AudioEngine::getInstance().reset();
         // The audio wrapper plays only sound files it can find.
         folder.write("sound/button.mp3", "mp3");
@@ -38,12 +39,6 @@ protected:
         eng::FileUtils::getInstance().reset();
         eng::Clock::setSource({});
         SceneTest::TearDown();
-    }
-
-    static std::int64_t nextStart() {
-        static std::int64_t start = 1'700'000'000;
-        start += 1000;
-        return start;
     }
 
     // A 40 x 20 picture with one child picture.

@@ -30,6 +30,7 @@
 #include "support/JavaTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 // The hub against the real VM and the bridge's Java peer, on content of
 // known sizes: a room of 1000 + 600 + 600 points in a 768 x 1152 view at
@@ -70,7 +71,7 @@ protected:
         RXUtils::start("salon", 0);
         JNICommon::reset();
         host::JavaPeer::reset();
-        eng::Clock::setFixed({1'650'000'000, 0});
+        eng::Clock::setFixed({testsupport::nextTestClockStart(), 0});
         MainScene::setSavedRoomPosition(eng::Vec2(MainScene::kNoSavedPosition, MainScene::kNoSavedPosition));
     }
 

@@ -26,6 +26,7 @@
 #include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 // The game's folders in a temporary directory: content below "res" with the
 // game's search paths, an empty writable folder and key-value store, fresh
@@ -55,7 +56,7 @@ public:
         d.setDrawingEnabled(false);
         d.getView().setDesignResolutionSize(eng::Size(768, 1152));
         d.getView().setFrameSize(eng::Size(768, 1152));
-        eng::Clock::setFixed({nextStart(), 0});
+        eng::Clock::setFixed({testsupport::nextTestClockStart(), 0});
         for (const char* s : {"sound/button.mp3", "sound/close.mp3", "sound/common_011.mp3", "sound/photo_004.mp3"})
             write("sound", s);
     }
@@ -111,12 +112,6 @@ public:
     testsupport::LogCapture log;
 
 private:
-    static std::int64_t nextStart() {
-        // The buttons' last activation time lives for the whole run.
-        static std::int64_t start = 1'700'000'000;
-        start += 1000;
-        return start;
-    }
 };
 
 // A test with the folder set up around a fresh director.

@@ -27,6 +27,7 @@
 #include "support/LogCapture.h"
 #include "support/RenderFixtures.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 // A running scene with a step-like layer at the origin, a 768 x 1152 design
 // shown 1:1 at 160 dpi (the drag threshold is then 7 points), a fixed time
@@ -43,7 +44,7 @@ protected:
         d.getView().setFrameSize(eng::Size(768, 1152));
         d.getView().setDesignResolutionSize(eng::Size(768, 1152));
         eng::Device::reset();
-        eng::Clock::setFixed({nextStart(), 0});
+        eng::Clock::setFixed({testsupport::nextTestClockStart(), 0});
         eng::AudioEngine::getInstance().reset();
         // Keyed sounds block themselves while they last; each test starts quiet.
         NQAudio::sound.stopAllSounds();
@@ -67,12 +68,6 @@ protected:
         eng::Clock::setSource({});
         fixtures::resetEngine();
         eng::Director::getInstance().setDrawingEnabled(true);
-    }
-
-    static std::int64_t nextStart() {
-        static std::int64_t start = 1'700'000'000;
-        start += 1000;
-        return start;
     }
 
     void writeFile(const std::string& name, const std::string& data) const {

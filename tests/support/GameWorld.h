@@ -30,6 +30,7 @@
 #include "platform/RXUtils.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 namespace testsupport {
 
@@ -71,7 +72,7 @@ public:
         // As at launch: the banner and more-games requests need it.
         RXUtils::start("salon", 0);
         JNICommon::reset();
-        eng::Clock::setFixed({nextStart(), 0});
+        eng::Clock::setFixed({nextTestClockStart(), 0});
     }
 
     ~GameWorld() {
@@ -204,16 +205,6 @@ public:
 private:
     static constexpr const char* kSounds[] = {"button",      "close",      "popup",      "camera",
                                               "title_001",   "bg_homepage", "common_003", "common_004"};
-
-    // Every button shares one last-press time. A world starts just after it
-    // and taps a second apart, so that other tests' fixed clocks (from
-    // 1'700'000'000 on, 1000 s a test) still start after the worlds that ran
-    // between them.
-    static std::int64_t nextStart() {
-        static std::int64_t start = 1'600'000'000;
-        start = std::max(start + 1, static_cast<std::int64_t>(MenuItemSpritePem::getLastActivateTime()) + 1);
-        return start;
-    }
 
     static void writeResources(const std::filesystem::path& root) {
         for (const Picture& p : pictures()) {
