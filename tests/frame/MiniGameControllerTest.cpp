@@ -226,6 +226,9 @@ protected:
             else if (e.kind == "armature") ok = content::writeArmature(e, folder->res(), error);
             else if (e.kind == "font") ok = content::writeFont(e, folder->res(), error);
             else if (e.kind == "data") ok = content::writeData(e, folder->res(), data, error);
+            // Sounds need only be there: the audio wrapper plays a file that
+            // an earlier test of the run registered.
+            else if (e.kind == "sound") testsupport::writeFile(folder->res() + "/" + e.path, "mp3");
             ASSERT_TRUE(ok) << e.path << ": " << error;
         }
         folder->log.lines.clear();
