@@ -193,22 +193,11 @@ TEST_F(PhotosLocationHanderTest, AnUnreadableIndexIsNeverOverwrittenNorIsAnEarli
 }
 
 TEST_F(PhotosLocationHanderTest, AnIndexThatExistsButCannotBeReadIsSetAsideNotOverwritten) {
-    namespace fs = std::filesystem;
-    struct Case {
-        const char* what;
-        std::function<bool(const std::string&)> make;
-        bool (*isIt)(const fs::path&);
-    } cases[] = {
-        {"a folder of its name", [](const std::string& p) { return fs::create_directory(p); },
-         [](const fs::path& p) { return fs::is_directory(p); }},
-        {"a file that refuses reading", [](const std::string& p) { return testsupport::makeUnreadableFile(p); },
-         [](const fs::path& p) { return fs::is_socket(p); }},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::UnreadableFile& c : testsupport::kUnreadableFiles) {
         SCOPED_TRACE(c.what);
         Hander::reset();
-        fs::remove_all(indexPath());
-        fs::remove_all(indexPath() + ".damaged");
+        std::filesystem::remove_all(indexPath());
+        std::filesystem::remove_all(indexPath() + ".damaged");
         ASSERT_TRUE(c.make(indexPath()));
         EXPECT_EQ(waits(), none());
         EXPECT_TRUE(logged("unreadable index kept as"));

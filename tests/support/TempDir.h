@@ -42,6 +42,20 @@ inline bool makeUnreadableFile(const std::string& path) {
     return made;
 }
 
+// What can stand at a path that exists and cannot be read as a file, and
+// how to know it again once it was moved aside.
+struct UnreadableFile {
+    const char* what;
+    bool (*make)(const std::string& path);
+    bool (*isIt)(const std::filesystem::path& path);
+};
+inline const UnreadableFile kUnreadableFiles[] = {
+    {"a folder of its name", [](const std::string& p) { return std::filesystem::create_directory(p); },
+     [](const std::filesystem::path& p) { return std::filesystem::is_directory(p); }},
+    {"a file that refuses reading", [](const std::string& p) { return makeUnreadableFile(p); },
+     [](const std::filesystem::path& p) { return std::filesystem::is_socket(p); }},
+};
+
 // A fresh folder under the system's temporary folder, removed with all in it
 // when this goes. The path is empty when no folder could be made.
 class TempDir {

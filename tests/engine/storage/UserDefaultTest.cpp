@@ -311,17 +311,7 @@ TEST_F(UserDefaultTest, StoreFollowsTheWritableFolderAtLoad) {
 }  // namespace
 
 TEST_F(UserDefaultTest, AFileThatExistsButCannotBeReadIsSetAsideNotOverwritten) {
-    struct Case {
-        const char* what;
-        std::function<bool(const fs::path&)> make;
-        bool (*isIt)(const fs::path&);
-    } cases[] = {
-        {"a folder of its name", [](const fs::path& p) { return fs::create_directory(p); },
-         [](const fs::path& p) { return fs::is_directory(p); }},
-        {"a file that refuses reading", [](const fs::path& p) { return testsupport::makeUnreadableFile(p); },
-         [](const fs::path& p) { return fs::is_socket(p); }},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::UnreadableFile& c : testsupport::kUnreadableFiles) {
         SCOPED_TRACE(c.what);
         for (const fs::path& p : asideFiles()) fs::remove_all(p);
         fs::remove_all(file());
