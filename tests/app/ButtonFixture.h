@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "support/GameWorld.h"
 #include "support/RenderFixtures.h"
 #include "support/SceneTest.h"
 #include "support/TempDir.h"
@@ -33,6 +34,8 @@ protected:
         // The audio wrapper plays only sound files it can find.
         folder.write("sound/button.mp3", "mp3");
         eng::FileUtils::getInstance().setResourceRoot(folder.path());
+        // Registered again and quiet, whatever an earlier test left.
+        testsupport::GameWorld::settleAudio(kSounds);
     }
     void TearDown() override {
         eng::AudioEngine::getInstance().reset();
@@ -56,6 +59,7 @@ protected:
         }));
     }
 
+    static constexpr const char* kSounds[] = {"button"};
     testsupport::TempDir folder;
 };
 
