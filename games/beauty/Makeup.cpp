@@ -8,6 +8,7 @@
 #include "frame/DressupModel.h"
 #include "frame/MiniGameLayout.h"
 #include "games/beauty/Makeup1.h"
+#include "games/beauty/MakeupPlaces.h"
 #include "games/common/HandOver.h"
 #include "games/common/ShapePaint.h"
 
@@ -40,7 +41,7 @@ void Makeup::buildSubStep(int n) {
     switch (n) {
         case 1:  // the cotton cleans the face
             makeTool("ct_cotton.png", kToolZ);
-            slideToolUp(toolRestPoint(), 0.8f);
+            slideToolUp(makeup::toolRest(), 0.8f);
             setBrush({tool->getContentSize().width / 2.f, tool->getContentSize().height / 2.f}, 2.f);
             eraseOnModel(model, "mup_faceDirt.png", {modelWidth / 2.f, kDirtY}, kEraseZ);
             addToolParticle("gensui.plist");
@@ -61,7 +62,7 @@ void Makeup::buildSubStep(int n) {
         case 3:  // lip gloss
             removeColourPanel();
             makeGlossTool("ct_listick.png", "ct_lipgloss.png", {2.f, -1.f});
-            slideToolUp(toolRestPoint(), 0.75f);
+            slideToolUp(makeup::toolRest(), 0.75f);
             paintOnModel(model, "mup_lip_shine.png", ShapePaint::kMask, lipTop->getPosition(), kLipGlossZ);
             addParticleOnModel(lipTop->getPosition());
             useToolToPaint();
@@ -82,7 +83,7 @@ void Makeup::buildSubStep(int n) {
         case 5:  // eye gloss
             removeColourPanel();
             makeGlossTool("ct_eyeShadow_pen.png", "ct_eyeShadow_gloss.png", {});
-            slideToolUp(toolRestPoint(), 0.75f);
+            slideToolUp(makeup::toolRest(), 0.75f);
             paintOnModel(model, "mup_eyeShadow_shine.png", ShapePaint::kMask, kEyeAnchor, kEyeGlossZ);
             addToolParticle("gensui.plist");
             useToolToPaint();

@@ -7,12 +7,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/DressupModel.h"
 #include "frame/MiniGameLayout.h"
 #include "frame/StagepropSprite.h"
 #include "games/beauty/Makeup3.h"
+#include "games/beauty/MakeupPlaces.h"
 #include "games/common/HandOver.h"
 #include "games/common/ShapePaint.h"
 
@@ -103,7 +103,7 @@ void Makeup2::buildEarrings() {
     }
     targetsLeft = 2;
     useAsTool(earringTool, nullptr);
-    const eng::Vec2 rest = toolRestPoint();
+    const eng::Vec2 rest = makeup::toolRest();
     earringTool->setPosition(rest.x, minigame::visible().origin.y - kEarringDrop);
     moveToolTo(rest, 0.7f);
 }
@@ -134,7 +134,7 @@ void Makeup2::dropEarring() {
         const eng::Vec2 world = tipHolder->convertToWorldSpace(tip->getPosition());
         if (!earring->boundingBox().containsPoint(earringTool->convertToNodeSpace(world))) continue;
         const auto* mirrored = dynamic_cast<const eng::Bool*>(tip->getUserObject());
-        sparkle(tipHolder, tip->getPosition());
+        playParticleAt("drawshort1.plist", tipHolder, tip->getPosition(), kParticleZ);
         earring->setFlipX(mirrored && mirrored->value());
         earring->setPosition(model->convertToNodeSpace(world));
         tip->removeFromParentAndCleanup(true);
@@ -164,7 +164,7 @@ void Makeup2::buildFlower() {
     }
     addChild(faceFlower, kToolZ);
     useAsTool(faceFlower, nullptr);
-    slideToolUp(toolRestPoint(), 0.7f);
+    slideToolUp(makeup::toolRest(), 0.7f);
 }
 
 void Makeup2::dropFlower() {
@@ -176,7 +176,7 @@ void Makeup2::dropFlower() {
         return;
     }
     const eng::Vec2 at = flowerTip->getPosition();
-    sparkle(this, at);
+    playParticleAt("drawshort1.plist", this, at, kParticleZ);
     flower->setPosition(model->convertToNodeSpace(at));
     flowerTip->removeFromParentAndCleanup(true);
     flowerTip = nullptr;
@@ -187,14 +187,6 @@ void Makeup2::dropFlower() {
     model->addChild(flower, kFlowerZ);
     addHeartAction(at, 1.f);
     NQAudio::sound.play("Game5:game5_004");
-}
-
-void Makeup2::sparkle(eng::Node* parent, const eng::Vec2& at) {
-    eng::ParticleSystem* burst = createParticleSystem("drawshort1.plist", nullptr);
-    if (!burst) return;
-    burst->setPosition(at);
-    parent->addChild(burst, kParticleZ);
-    playParticleSystem();
 }
 
 // ---- Touches -------------------------------------------------------------------

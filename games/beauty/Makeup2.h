@@ -62,6 +62,4 @@ private:
     bool pickEarring(const eng::Vec2& at);
     void dropEarring();
     void dropFlower();
-    // A burst of "drawshort1.plist" at a point of the parent.
-    void sparkle(eng::Node* parent, const eng::Vec2& at);
 };

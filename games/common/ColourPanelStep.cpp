@@ -10,11 +10,6 @@
 #include "games/common/HandOver.h"
 #include "games/common/StampLoop.h"
 
-eng::Vec2 ColourPanelStep::toolRestPoint() {
-    const minigame::Visible v = minigame::visible();
-    return {v.origin.x + 0.75f * v.size.width, v.origin.y + 0.25f * v.size.height};
-}
-
 eng::Vec2 ColourPanelStep::colourBrushRestPoint() {
     const minigame::Visible v = minigame::visible();
     return {v.origin.x + 0.7f * v.size.width, v.origin.y + 0.25f * v.size.height};
@@ -123,11 +118,6 @@ void ColourPanelStep::removeColourPanel() {
     if (colourPanel) colourPanel->removeFromParentAndCleanup(true);
     colourBrush = nullptr;
     colourPanel = nullptr;
-}
-
-void ColourPanelStep::slideToolUp(const eng::Vec2& rest, float duration) {
-    if (tool) tool->setPosition(rest.x, minigame::visible().origin.y - tool->boundingBox().size.height);
-    moveToolTo(rest, duration);
 }
 
 void ColourPanelStep::resetColorTool() {

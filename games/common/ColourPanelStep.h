@@ -27,7 +27,7 @@ class ColorsDragSprite;
 //   case 3:    // lip gloss: a tool of the step's own, painting the shine
 //       removeColourPanel();
 //       makeTool("ct_listick.png", 88);
-//       slideToolUp(toolRestPoint(), 0.75f);
+//       slideToolUp(makeup::toolRest(), 0.75f);
 //       paintOnModel(model, "mup_lip_shine.png", ShapePaint::kMask, lipTop->getPosition(), 5);
 //       useToolToPaint();
 //       ...
@@ -65,9 +65,7 @@ public:
     void callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) override;
     void callBackForColorDraged() override;
 
-    // Where the step's own tools and the colour brush rest:
-    // (ox + 0.75 vw, oy + 0.25 vh) and (ox + 0.7 vw, oy + 0.25 vh).
-    static eng::Vec2 toolRestPoint();
+    // Where the colour brush rests: (ox + 0.7 vw, oy + 0.25 vh).
     static eng::Vec2 colourBrushRestPoint();
 
 protected:
@@ -99,9 +97,6 @@ protected:
     // Where resetColorTool takes the brush: colourBrushRestPoint() unless
     // the step slides its brush in to a rest of its own.
     eng::Vec2 colourBrushRest;
-
-    // The tool from (rest x, visible bottom − its height) up to its rest.
-    void slideToolUp(const eng::Vec2& rest, float duration);
 
     // Painting and erasing in the canvas's space.
     void toolMoved(const eng::Vec2& p0, const eng::Vec2& p1) override;

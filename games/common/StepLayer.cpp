@@ -188,6 +188,17 @@ eng::ParticleSystem* StepLayer::addToolParticle(const std::string& file, const e
     return particle;
 }
 
+eng::ParticleSystem* StepLayer::playParticleAt(const std::string& file, eng::Node* parent, const eng::Vec2& at,
+                                              int z) {
+    if (!parent) return nullptr;
+    eng::ParticleSystem* particle = createParticleSystem(file.c_str(), nullptr);
+    if (!particle) return nullptr;
+    particle->setPosition(at);
+    parent->addChild(particle, z);
+    playParticleSystem();
+    return particle;
+}
+
 // ---- Automatic moves and the busy flag --------------------------------------
 
 eng::TimedAction* StepLayer::moveEnd() {
@@ -234,6 +245,11 @@ void StepLayer::moveToolTo(const eng::Vec2& rest, float duration, float delay, b
     if (delay > 0.f) move = eng::Sequence::create(eng::DelayTime::create(delay), move);
     tool->stopAllActions();
     runToolMove(tool, move);
+}
+
+void StepLayer::slideToolUp(const eng::Vec2& rest, float duration, float delay) {
+    if (tool) tool->setPosition(rest.x, minigame::visible().origin.y - tool->boundingBox().size.height);
+    moveToolTo(rest, duration, delay);
 }
 
 void StepLayer::returnTool() {

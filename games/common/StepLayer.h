@@ -251,6 +251,10 @@ protected:
     // made.
     eng::ParticleSystem* addToolParticle(const std::string& file, const eng::Vec2& offset = {},
                                          const char* texture = nullptr);
+    // A burst where something landed: the managed particle system of that
+    // file at a point of the parent, at z, started. Null when it cannot be
+    // made.
+    eng::ParticleSystem* playParticleAt(const std::string& file, eng::Node* parent, const eng::Vec2& at, int z);
 
     // Automatic moves. Each sets the busy flag and ends in noActionRunning;
     // only the end of the latest one clears the flag, so a move cut short
@@ -261,6 +265,9 @@ protected:
     void slideToolIn(float duration = 1.f);
     // To the rest position given, after a delay, eased back-out when asked.
     void moveToolTo(const eng::Vec2& rest, float duration, float delay = 0.f, bool easeBackOut = false);
+    // Up from below: placed at (rest x, visible bottom - its height), then
+    // moveToolTo the rest.
+    void slideToolUp(const eng::Vec2& rest, float duration, float delay = 0.f);
     // Back to toolRest in toolReturnTime (a touch end).
     void returnTool();
     // The tool change in one sequence: out to `out` in `each`, the picture

@@ -46,13 +46,63 @@ wait 3.5
 screenshot 05-eye-shadow.png
 tap 715 1079
 wait 1.5
-# The eye gloss, then on to the next step
+# The eye gloss, then on to the earring
 drag 566 353 248 668 528 668 528 686 248 686 248 704 528 704 2.5
 wait 3.5
-screenshot 06-next-step.png
+screenshot 06-earring-parts.png
+# Each part from the tray onto the tip of its number
+drag 504 366 427 842 0.5
+wait 0.7
+drag 614 336 385 728 0.5
+wait 0.7
+drag 534 236 352 628 0.5
+wait 3.2
+screenshot 07-earring.png
+# The polisher held by its middle (its brush 49 left of the finger and 70
+# below it) rubbed over the shine, some 24 units a frame
+drag 576 288 449 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 529 770 349 770 3
+screenshot 08-polished.png
+wait 3.5
+# The earrings onto the ear tips, either onto either
+drag 536 288 241 576 0.5
+wait 0.7
+drag 616 288 534 576 0.5
+wait 3.5
+screenshot 09-earrings.png
+# The eyebrow with the resting pen picked up (its paint point 20 left of
+# the finger and 25 above it)
+drag 530 380 256 701 556 701 256 701 2
+wait 3.5
+screenshot 10-eyebrow.png
+tap 715 1079
+wait 1.5
+# The eyelash likewise (19 left, 23 above)
+drag 521 420 257 641 557 641 257 641 2
+wait 3.5
+screenshot 11-eyelash.png
+tap 715 1079
+wait 1.5
+# The face flower onto its tip
+drag 576 288 388 745 0.5
+wait 3
+screenshot 12-flower.png
+# The necklace's parts
+drag 459 299 229 714 0.5
+wait 0.7
+drag 534 381 360 681 0.5
+wait 0.7
+drag 564 256 524 727 0.5
+wait 3.2
+screenshot 13-necklace-parts.png
+# The necklace onto the model, then the success show and the finale
+drag 576 288 387 441 0.5
+wait 3
+screenshot 14-success.png
+wait 4.5
+screenshot 15-finale.png
 tap 60 1079
 wait 1.5
-screenshot 07-hub.png
+screenshot 16-hub.png
 quit
 )";
 
@@ -63,19 +113,23 @@ constexpr const char* kStore =
 
 class MakeupEndToEnd : public EndToEndRun {};
 
-TEST_F(MakeupEndToEnd, TheFirstStepIsPaintedByDragsAndHandsOn) {
+TEST_F(MakeupEndToEnd, TheWholeChainIsPlayedByTapsAndDrags) {
     std::ofstream(dir / "writable/UserDefault.xml") << kStore;
     ASSERT_EQ(run(std::string(kScript)), 0) << messages;
     for (const char* word : {"could not be built", "cannot find", "Can not find key", "has no animation", "no picture"})
         EXPECT_EQ(messages.find(word), std::string::npos) << word << "\n" << messages;
 
-    // One heart for each of the five sub-steps.
+    // A heart for each task: five in the painting, three parts and the
+    // polish, two earrings, eyebrow, eyelash and flower, three parts and
+    // the necklace.
     const std::string store = readFile(dir / "writable/UserDefault.xml");
-    EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">15</int>"), std::string::npos) << store;
+    EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">28</int>"), std::string::npos) << store;
 
     std::string previous;
-    for (const char* name : {"01-makeup", "02-cleaned", "03-lipstick", "04-lip-gloss", "05-eye-shadow",
-                             "06-next-step", "07-hub"}) {
+    for (const char* name :
+         {"01-makeup", "02-cleaned", "03-lipstick", "04-lip-gloss", "05-eye-shadow", "06-earring-parts", "07-earring",
+          "08-polished", "09-earrings", "10-eyebrow", "11-eyelash", "12-flower", "13-necklace-parts", "14-success",
+          "15-finale", "16-hub"}) {
         SCOPED_TRACE(name);
         const fs::path path = dir / "shots" / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(path));
