@@ -48,8 +48,8 @@ void Makeup2::buildSubStep(int n) {
             buildEarrings();
             break;
         case 2:  // eyebrow
-            removeTool();
             if (tipHolder) tipHolder->removeFromParentAndCleanup(true);
+            if (earringTool) earringTool->removeFromParentAndCleanup(true);
             tipHolder = nullptr;
             earringTool = nullptr;
             paintOnModel(model, "mup_eyebrow.png", ShapePaint::kColourMask, kEyebrowAnchor, kEyebrowZ,
@@ -102,10 +102,9 @@ void Makeup2::buildEarrings() {
         earringTool->addChild(earring);
     }
     targetsLeft = 2;
-    useAsTool(earringTool, nullptr);
     const eng::Vec2 rest = makeup::toolRest();
     earringTool->setPosition(rest.x, minigame::visible().origin.y - kEarringDrop);
-    moveToolTo(rest, 0.7f);
+    runToolMove(earringTool, eng::MoveTo::create(0.7f, rest));
 }
 
 bool Makeup2::pickEarring(const eng::Vec2& at) {
@@ -163,16 +162,16 @@ void Makeup2::buildFlower() {
         return;
     }
     addChild(faceFlower, kToolZ);
-    useAsTool(faceFlower, nullptr);
-    slideToolUp(makeup::toolRest(), 0.7f);
+    // No tool of the base (which would give it a brush): it ends up on the model.
+    slideNodeUp(faceFlower, makeup::toolRest(), 0.7f);
 }
 
 void Makeup2::dropFlower() {
     StagepropSprite* flower = faceFlower;
     if (!flower) return;
     if (!flowerTip || !flower->boundingBox().intersectsRect(flowerTip->boundingBox())) {
-        toolReturnTime = kReturnTime;
-        returnTool();
+        flower->stopAllActions();
+        runToolMove(flower, eng::MoveTo::create(kReturnTime, makeup::toolRest()));
         return;
     }
     const eng::Vec2 at = flowerTip->getPosition();
@@ -181,7 +180,6 @@ void Makeup2::dropFlower() {
     flowerTip->removeFromParentAndCleanup(true);
     flowerTip = nullptr;
     faceFlower = nullptr;
-    useAsTool(nullptr, nullptr);
     eng::RefGuard keep(flower);
     flower->removeFromParentAndCleanup(false);
     model->addChild(flower, kFlowerZ);

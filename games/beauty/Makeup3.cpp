@@ -2,6 +2,7 @@
 
 #include "app/GamePictures.h"
 #include "audio/NQAudio.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/DressupModel.h"
@@ -87,12 +88,11 @@ void Makeup3::buildPutOn() {
         return;
     }
     addChild(necklace, kNecklaceZ);
-    useAsTool(necklace, nullptr);
-    slideToolUp(makeup::toolRest(), 0.7f);
+    // No tool of the base (which would give it a brush): it ends up on the model.
+    slideNodeUp(necklace, makeup::toolRest(), 0.7f);
 }
 
 void Makeup3::buildSuccess() {
-    removeTool();
     SuccessShow show;
     show.model = model;
     const minigame::Visible v = minigame::visible();
@@ -136,7 +136,8 @@ void Makeup3::releaseTouch(const eng::Vec2& delta) {
     StagepropSprite* worn = necklace;
     if (!worn) return;
     if (!necklaceTip || !worn->boundingBox().intersectsRect(necklaceTip->boundingBox())) {
-        returnTool();
+        worn->stopAllActions();
+        runToolMove(worn, eng::MoveTo::create(kReturnTime, makeup::toolRest()));
         return;
     }
     const eng::Vec2 at = model->convertToWorldSpace(kRestOnModel);
@@ -145,7 +146,6 @@ void Makeup3::releaseTouch(const eng::Vec2& delta) {
     necklaceTip->removeFromParentAndCleanup(true);
     necklaceTip = nullptr;
     necklace = nullptr;
-    useAsTool(nullptr, nullptr);
     eng::RefGuard keep(worn);
     worn->removeFromParentAndCleanup(false);
     model->addChild(worn, kWornZ);

@@ -248,8 +248,20 @@ void StepLayer::moveToolTo(const eng::Vec2& rest, float duration, float delay, b
 }
 
 void StepLayer::slideToolUp(const eng::Vec2& rest, float duration, float delay) {
-    if (tool) tool->setPosition(rest.x, minigame::visible().origin.y - tool->boundingBox().size.height);
-    moveToolTo(rest, duration, delay);
+    toolRest = rest;
+    slideNodeUp(tool, rest, duration, delay);
+}
+
+void StepLayer::slideNodeUp(eng::Node* node, const eng::Vec2& rest, float duration, float delay) {
+    if (!node) {
+        noActionRunning();
+        return;
+    }
+    node->setPosition(rest.x, minigame::visible().origin.y - node->boundingBox().size.height);
+    eng::TimedAction* move = eng::MoveTo::create(duration, rest);
+    if (delay > 0.f) move = eng::Sequence::create(eng::DelayTime::create(delay), move);
+    node->stopAllActions();
+    runToolMove(node, move);
 }
 
 void StepLayer::returnTool() {

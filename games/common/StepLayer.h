@@ -268,6 +268,9 @@ protected:
     // Up from below: placed at (rest x, visible bottom - its height), then
     // moveToolTo the rest.
     void slideToolUp(const eng::Vec2& rest, float duration, float delay = 0.f);
+    // The same for a node that is no tool (an item dragged onto a target),
+    // busy until it rests.
+    void slideNodeUp(eng::Node* node, const eng::Vec2& rest, float duration, float delay = 0.f);
     // Back to toolRest in toolReturnTime (a touch end).
     void returnTool();
     // The tool change in one sequence: out to `out` in `each`, the picture

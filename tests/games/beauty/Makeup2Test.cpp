@@ -121,6 +121,17 @@ TEST_F(Makeup2Test, EarringsDropOnTheEarTips) {
     }
 }
 
+// Only an earring is picked up: the tool holding them has nothing else to
+// take between them.
+TEST_F(Makeup2Test, ATouchBetweenTheEarringsTakesNothing) {
+    Makeup2* step = earrings();
+    clearAudio();
+    drag({{576, 288}, {241, 576}}, 0.3);
+    EXPECT_EQ(heard("Game5:game5_003"), 0);
+    EXPECT_EQ(step->earringTool->getChildrenCount(), 2u);
+    EXPECT_TRUE(earringsOnModel().empty());
+}
+
 // While one finger holds an earring or the flower, a second one takes
 // nothing, and its moves and lift change nothing.
 TEST_F(Makeup2Test, ASecondFingerTakesNothingWhileOneHolds) {
