@@ -2,6 +2,7 @@
 
 #include "app/GamePictures.h"
 #include "audio/NQAudio.h"
+#include "engine/armature/Armature.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/DressupModel.h"
 #include "frame/MiniGameLayout.h"
@@ -27,6 +28,13 @@ bool Dressup::init() {
     // Centred in the room the panel leaves on the left.
     model->setPosition(v.origin.x + (panel->getStagepropOptionLeftX() - v.origin.x) / 2.f, v.middle() - 50.f);
     addChild(model, kModelZ);
+
+    eyes = armatures.create("clotheye1", 1);
+    if (eyes) {
+        eyes->setAnchorPoint({0.5f, 0.5f});
+        eyes->setPosition(170.f, 634.f);
+        model->addChild(eyes, 0);
+    }
     return true;
 }
 

@@ -1,18 +1,43 @@
 #include "games/beauty/Makeup4.h"
 
+#include <vector>
+
 #include "app/GamePictures.h"
+#include "audio/NQAudio.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/DressupModel.h"
 #include "frame/MiniGameLayout.h"
+#include "frame/StagepropSprite.h"
+
+namespace {
+
+bool placedEarlier(const eng::Node* child) {
+    if (dynamic_cast<const StagepropSprite*>(child)) return true;
+    const auto* marked = dynamic_cast<const eng::Bool*>(child->getUserObject());
+    return marked && marked->value() && dynamic_cast<const eng::Sprite*>(child);
+}
+
+bool isPaintedKind(StagepropType kind) {
+    return kind == kStagepropLipstick || kind == kStagepropMakeupEyebrow || kind == kStagepropMakeupEyeShadow ||
+           kind == kStagepropMakeupEyelash;
+}
+
+}  // namespace
 
 bool Makeup4::init() {
     if (!initWithIsFirstStep(false)) return false;
     eng::Sprite* background = GamePictures::sprite("spo_dressupBg.jpg");
     background->setPosition(minigame::visible().centre());
     addChild(background, 0);
+    transitionInAction();
+    setSuccessOver();
     return true;
 }
+
+void Makeup4::transitionInActionOver() { NQAudio::sound.play("Game5:game5_016"); }
 
 void Makeup4::setModelAndShow(DressupModel* arrived) {
     if (!arrived) {
@@ -20,8 +45,26 @@ void Makeup4::setModelAndShow(DressupModel* arrived) {
         return;
     }
     if (model) return;
-    eng::RefGuard keep(arrived);
-    if (arrived->getParent()) arrived->removeFromParentAndCleanup(false);
     model = arrived;
+    std::vector<eng::Node*> placed;
+    for (eng::Node* child : model->getChildren())
+        if (placedEarlier(child)) placed.push_back(child);
+    for (eng::Node* child : placed) child->removeFromParentAndCleanup(true);
+    model->refreshDefaultClothing();
+
+    eng::RefGuard keep(model);
+    if (model->getParent()) model->removeFromParentAndCleanup(false);
     addChild(model, kModelZ);
+
+    eng::Sprite* skin = GamePictures::sprite("mu_ebmSkin.png");
+    skin->setPosition(kEyebrowSkinAt);
+    model->addChild(skin, kEyebrowSkinZ);
+    eng::Sprite* hair = GamePictures::sprite("mu_mHair.png");
+    hair->setPosition(kHairAt);
+    model->addChild(hair, kHairZ);
+}
+
+void Makeup4::changedHander(StagepropType kind, int index) {
+    if (!model || !isPaintedKind(kind)) return;
+    if (auto* painted = dynamic_cast<eng::RenderTexture*>(model->getChildByTag(kind))) painted->setVisible(index == 0);
 }
