@@ -56,6 +56,14 @@ bool CleanGame::init() {
 }
 
 void CleanGame::initMirror() {
+    eng::Sprite* mirror = createMirror(3 + static_cast<int>(eng::Random::arc4random() & 1u));
+    mirror->setPosition(minigame::visible().centre() + eng::Vec2(136, 278));
+    mirror->setScale(kMirrorScale);
+    addChild(mirror, kMirrorZ);
+    setUserObject(mirror);
+}
+
+eng::Sprite* CleanGame::createMirror(int broken) {
     eng::Sprite* mirror = GamePictures::sprite("cg_mirror.png");
     const eng::Size size = mirror->boundingBox().size;
 
@@ -66,7 +74,6 @@ void CleanGame::initMirror() {
         eng::engineLog("CleanGame: the mirror has no dirt");
     }
 
-    const int broken = 3 + static_cast<int>(eng::Random::arc4random() & 1u);
     eng::Array* bulbs = eng::Array::create();
     for (int i = 0; i < kBulbSpots; ++i) {
         if (MirrorBulb* bulb = MirrorBulb::createWithStatus(i < broken ? kMirrorBulbBroken : kMirrorBulbLit))
@@ -82,11 +89,7 @@ void CleanGame::initMirror() {
         mirror->addChild(bulb, kBulbZ);
         bulbs->remove(bulb);
     }
-
-    mirror->setPosition(minigame::visible().centre() + eng::Vec2(136, 278));
-    mirror->setScale(kMirrorScale);
-    addChild(mirror, kMirrorZ);
-    setUserObject(mirror);
+    return mirror;
 }
 
 eng::Vec2 CleanGame::getBulbPsInMirrorWithIdx(int spot) {

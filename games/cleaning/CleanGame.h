@@ -28,6 +28,9 @@ public:
     bool init() override;
 
     void initMirror();
+    // The salon mirror: its dirt and ten bulbs, the given number of them
+    // broken, drawn at random onto the spots.
+    static eng::Sprite* createMirror(int brokenBulbs);
     void initTidyUpTools();
     // A bulb spot in the mirror's own space; (0, 0) outside 0 to 9.
     static eng::Vec2 getBulbPsInMirrorWithIdx(int spot);

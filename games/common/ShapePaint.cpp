@@ -5,8 +5,11 @@
 #include "engine/sprites/Sprite.h"
 
 eng::RenderTexture* ShapePaint::makeReference(eng::Sprite* shape) {
+    return shape ? makeReference(shape, shape->boundingBox().size) : nullptr;
+}
+
+eng::RenderTexture* ShapePaint::makeReference(eng::Sprite* shape, const eng::Size& size) {
     if (!shape) return nullptr;
-    const eng::Size size = shape->boundingBox().size;
     const int w = static_cast<int>(size.width);
     const int h = static_cast<int>(size.height);
     if (w <= 0 || h <= 0) {

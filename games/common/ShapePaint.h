@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
 
 namespace eng {
@@ -39,6 +40,8 @@ public:
     // A texture of the shape's size (whole units) holding the shape drawn as
     // it is placed; autoreleased. Null (logged) for a shape without size.
     static eng::RenderTexture* makeReference(eng::Sprite* shape);
+    // The same on a texture of the given size.
+    static eng::RenderTexture* makeReference(eng::Sprite* shape, const eng::Size& size);
 
     // paint is cleared and gets the strokes, then the shape, then each extra
     // picture, each drawn with its own blend function. The stroke sprite is

@@ -296,6 +296,9 @@ protected:
                       const eng::BlendFunc& mask = ShapePaint::kMask);
     bool paintToShape(eng::Sprite* shape, eng::Node* parent, const eng::Vec2& at, int z,
                       const eng::BlendFunc& mask = ShapePaint::kMask);
+    // The same with textures of the given size, the shape at their centre.
+    bool paintToShape(eng::Sprite* shape, const eng::Size& size, eng::Node* parent, const eng::Vec2& at, int z,
+                      const eng::BlendFunc& mask = ShapePaint::kMask);
     // Pictures drawn over the masked strokes at each recomposition (the
     // hair dye's highlight), each with its own blend function; not owned.
     std::vector<eng::Node*> paintExtras;

@@ -15,13 +15,17 @@ bool StepLayer::paintToShape(const std::string& picture, eng::Node* parent, cons
 
 bool StepLayer::paintToShape(eng::Sprite* shape, eng::Node* parent, const eng::Vec2& at, int z,
                              const eng::BlendFunc& mask) {
+    return paintToShape(shape, shape ? shape->boundingBox().size : eng::Size(), parent, at, z, mask);
+}
+
+bool StepLayer::paintToShape(eng::Sprite* shape, const eng::Size& size, eng::Node* parent, const eng::Vec2& at,
+                             int z, const eng::BlendFunc& mask) {
     releaseShapeSet();
     if (!shape || !parent) return false;
-    const eng::Size size = shape->boundingBox().size;
     const int w = static_cast<int>(size.width);
     const int h = static_cast<int>(size.height);
     shape->setPosition(size.width / 2.f, size.height / 2.f);
-    eng::RenderTexture* reference = ShapePaint::makeReference(shape);
+    eng::RenderTexture* reference = ShapePaint::makeReference(shape, size);
     eng::RenderTexture* paint = reference ? eng::RenderTexture::create(w, h) : nullptr;
     eng::RenderTexture* stroke = paint ? eng::RenderTexture::create(w, h) : nullptr;
     if (!stroke) {
