@@ -126,14 +126,13 @@ eng::Vec2 CleanGame1::toolRestFor(const eng::Node* node) const {
 
 void CleanGame1::bringSprayBottle() {
     const minigame::Visible v = minigame::visible();
-    eng::Sprite* point = nullptr;
-    eng::Armature* bottle = SprayBottle::create(&point);
+    eng::Armature* bottle = SprayBottle::create();
     if (!bottle) {
         noActionRunning();
         return;
     }
     addChild(bottle, kToolZ);
-    useAsTool(bottle, point);
+    useAsTool(bottle);
     setBrush(eng::Vec2(-30.f, 0.f), 2.f);
     bottle->setPosition(v.right() + bottle->boundingBox().size.width, v.middle());
     moveToolTo(toolRestFor(bottle), 1.f);

@@ -153,11 +153,10 @@ void CleanGame3::buildSubStep(int n) {
                 eng::engineLog("CleanGame3: the mirror has no dirt to spray");
             }
             SprayBottle::addFile(armatures);
-            eng::Sprite* point = nullptr;
-            eng::Armature* bottle = SprayBottle::create(&point);
+            eng::Armature* bottle = SprayBottle::create();
             if (bottle) {
                 addChild(bottle, kToolZ);
-                useAsTool(bottle, point);
+                useAsTool(bottle);
                 setBrush(eng::Vec2(-30.f, 0.f), 2.f);
             }
             bringInTool(bottle, 1.f);

@@ -1,15 +1,12 @@
 #include "games/cleaning/SprayBottle.h"
 
-#include "app/GamePictures.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
-#include "engine/sprites/Sprite.h"
 #include "games/common/ArmatureFiles.h"
 
 void SprayBottle::addFile(ArmatureFiles& files) { files.add(ArmatureFiles::fileOf(kName)); }
 
-eng::Armature* SprayBottle::create(eng::Sprite** brush) {
-    if (brush) *brush = nullptr;
+eng::Armature* SprayBottle::create() {
     eng::Armature* bottle = eng::Armature::create(kName);
     if (!bottle) {
         eng::engineLog("SprayBottle: no spray bottle; the step goes on without it");
@@ -17,10 +14,6 @@ eng::Armature* SprayBottle::create(eng::Sprite** brush) {
     }
     bottle->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     bottle->setScale(kScale);
-    eng::Sprite* point = GamePictures::sprite("comm_brush.png");
-    point->setVisible(false);
-    bottle->addChild(point);
-    if (brush) *brush = point;
     return bottle;
 }
 

@@ -3,7 +3,6 @@
 namespace eng {
 class Armature;
 class Node;
-class Sprite;
 }  // namespace eng
 
 class ArmatureFiles;
@@ -21,10 +20,9 @@ public:
     // Adds the armature's file to a step's files; a step does it once,
     // before its first bottle.
     static void addFile(ArmatureFiles& files);
-    // A bottle, anchored at its centre at scale 0.7, carrying a hidden
-    // brush of its own (given back through brush). Autoreleased; null, with
-    // a log line, when no loaded file defines it.
-    static eng::Armature* create(eng::Sprite** brush);
+    // A bottle, anchored at its centre at scale 0.7. Autoreleased; null,
+    // with a log line, when no loaded file defines it.
+    static eng::Armature* create();
     // Sprays unless the last spray is still playing.
     static void spray(eng::Node* bottle);
 };
