@@ -23,12 +23,6 @@ constexpr int kParticleZ = 88;
 constexpr int kWipeParticleZ = 888;
 constexpr float kBarrelRise = 1.f;
 
-// A node's box in world space, through its parent.
-eng::Rect worldBox(const eng::Node* node) {
-    const eng::Node* parent = node->getParent();
-    return parent ? parent->nodeToWorldTransform().apply(node->boundingBox()) : node->boundingBox();
-}
-
 // The barrel's x: right of the centre by a quarter of the visible width.
 float barrelX() {
     const minigame::Visible v = minigame::visible();
@@ -282,7 +276,7 @@ void CleanGame3::releaseTouch(const eng::Vec2&) {
     if (!bulb || !space) return;
     bulb->setPosition(space->convertToNodeSpace(touchLocation));
     if (stepIndex == 1) {
-        if (tool && worldBox(tool).containsPoint(touchLocation)) dropIntoBarrel(bulb, touchLocation);
+        if (tool && worldBoxOf(tool).containsPoint(touchLocation)) dropIntoBarrel(bulb, touchLocation);
         else sendBulbBack(bulb);
         return;
     }
@@ -293,10 +287,10 @@ void CleanGame3::releaseTouch(const eng::Vec2&) {
 
 eng::Node* CleanGame3::placeUnder(const MirrorBulb* bulb) const {
     if (!mirror) return nullptr;
-    const eng::Rect box = worldBox(bulb);
+    const eng::Rect box = worldBoxOf(bulb);
     const auto& children = mirror->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (isBulbPlace(*it) && worldBox(*it).intersectsRect(box)) return *it;
+        if (isBulbPlace(*it) && worldBoxOf(*it).intersectsRect(box)) return *it;
     return nullptr;
 }
 

@@ -323,6 +323,8 @@ protected:
     // in its parent, taken through the parent. Stamps are placed in its
     // pixels, so a texture drawn scaled is stamped as if it were not.
     static eng::Rect textureArea(const eng::RenderTexture* texture);
+    // A node's box in world space, taken through its parent.
+    static eng::Rect worldBoxOf(const eng::Node* node);
 
     // ---- The completion poll -------------------------------------------
     // The sub-step's test, all of which must hold; a painting or erasing

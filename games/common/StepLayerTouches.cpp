@@ -3,15 +3,11 @@
 #include "engine/touch/Touch.h"
 #include "games/common/StepLayer.h"
 
-namespace {
-
-// A node's box in world space.
-eng::Rect worldBox(const eng::Node* node) {
+eng::Rect StepLayer::worldBoxOf(const eng::Node* node) {
+    if (!node) return {};
     const eng::Node* parent = node->getParent();
     return parent ? parent->nodeToWorldTransform().apply(node->boundingBox()) : node->boundingBox();
 }
-
-}  // namespace
 
 bool StepLayer::touchBegan(eng::Touch* touch) {
     // One finger at a time: a second one would move the tool twice as fast
@@ -45,7 +41,7 @@ void StepLayer::touchEnded(eng::Touch* touch) {
 void StepLayer::touchCancelled(eng::Touch* touch) { touchEnded(touch); }
 
 bool StepLayer::claimTouch(const eng::Vec2& at) {
-    return toolTakesTouches && tool && worldBox(tool).containsPoint(at);
+    return toolTakesTouches && tool && worldBoxOf(tool).containsPoint(at);
 }
 
 void StepLayer::dragTouch(const eng::Vec2& delta) {

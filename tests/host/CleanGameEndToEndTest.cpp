@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
-
-namespace fs = std::filesystem;
+#include "HostScriptTest.h"
 
 namespace {
-
-using testsupport::readFile;
 
 // Design points of the salon cleaning, on the design frame (visible centre
 // (384, 576)).
@@ -47,13 +41,8 @@ std::vector<Point> rows(Point from, double x0, double x1, std::initializer_list<
     return out;
 }
 
-// From the title to the hub and across to its left end, where the salon
-// cleaning's station stands, then into it.
-std::string intoTheSalonCleaning() {
-    std::string s = "wait 5.5\ntap 404 636\nwait 4\n";
-    for (int i = 0; i < 4; ++i) s += "drag 50 1000 710 1000 1\nwait 1\n";
-    return s + "tap 163 766\nwait 1.2\n";
-}
+// Into the salon cleaning from its station at the hub's left end.
+const char* const kIntoTheSalonCleaning = "tap 163 766\nwait 1.2\n";
 
 // Every slot's tool tried on every outline: the arrangement is random, so
 // the one that fits snaps and the others glide home (0.5 s) before the next
@@ -108,56 +97,17 @@ std::string repairTheMirror() {
            "screenshot 05-floor.png\n";
 }
 
-class CleanGameEndToEnd : public ::testing::Test {
+class CleanGameEndToEnd : public HostScriptTest {
 protected:
-    void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
-
-    int run(const std::string& script) {
-        testsupport::writeFile(root() / "script.txt", script);
-        fs::create_directories(root() / "writable");
-        const std::string command = std::string(SALON_HOST_PROGRAM) + " --headless --size 192x288 --script " +
-                                    (root() / "script.txt").string() + " --output " + (root() / "shots").string() +
-                                    " --events " + (root() / "events.txt").string() + " --writable " +
-                                    (root() / "writable").string() + " 2> " + (root() / "messages.txt").string();
-        const int status = std::system(command.c_str());
-        messages = readFile(root() / "messages.txt");
-        events = readFile(root() / "events.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path root() const { return dir.path(); }
-    std::string shot(const std::string& name) const { return readFile(root() / "shots" / (name + ".png")); }
-    int storedHearts() const {
-        const std::string store = readFile(root() / "writable/UserDefault.xml");
-        const std::string key = "<int key=\"heartData_hasNums_qmtr\">";
-        const std::size_t at = store.find(key);
-        return at == std::string::npos ? 0 : std::atoi(store.c_str() + at + key.size());
-    }
-    // The step layers in the order they were shown.
-    std::vector<std::string> layers() const {
-        std::vector<std::string> out;
-        std::istringstream in(events);
-        for (std::string time, kind, name; in >> time >> kind && std::getline(in, name);)
-            if (kind == "layer") out.push_back(name.substr(name.find_first_not_of(' ')));
-        return out;
-    }
     static int count(const std::string& text, const std::string& part) {
         int n = 0;
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-    void expectCleanMessages() const {
-        for (const char* word : {"could not be built", "cannot find", "Can not find key", "has no animation",
-                                 "no picture"})
-            EXPECT_EQ(messages.find(word), std::string::npos) << word << "\n" << messages;
-    }
-
-    testsupport::TempDir dir{"salon-clean-e2e"};
-    std::string messages;
-    std::string events;
 };
 
 TEST_F(CleanGameEndToEnd, ThePlayerTidiesCleansTheToolsTheTableAndRepairsTheMirror) {
-    ASSERT_EQ(run(intoTheSalonCleaning() + tidyUp() + cleanTheTools() + cleanTheTable() + repairTheMirror() +
+    ASSERT_EQ(run(toTheHubsLeftEnd() + kIntoTheSalonCleaning + tidyUp() + cleanTheTools() + cleanTheTable() + repairTheMirror() +
                   "quit\n"),
               0)
         << messages;
@@ -174,15 +124,7 @@ TEST_F(CleanGameEndToEnd, ThePlayerTidiesCleansTheToolsTheTableAndRepairsTheMirr
     EXPECT_EQ(count(messages, "relese MirrorDirt"), 1);
     EXPECT_EQ(storedHearts(), 5 + 4 + 1 + (2 * broken + 2));
 
-    const char* shots[] = {"01-tidy-up", "02-tools", "03-table", "04-mirror", "05-floor"};
-    std::string previous;
-    for (const char* name : shots) {
-        SCOPED_TRACE(name);
-        const std::string bytes = shot(name);
-        ASSERT_FALSE(bytes.empty());
-        EXPECT_NE(bytes, previous);
-        previous = bytes;
-    }
+    expectEachShotNew({"01-tidy-up", "02-tools", "03-table", "04-mirror", "05-floor"});
 }
 
 }  // namespace
