@@ -27,7 +27,7 @@ class ColorsDragSprite;
 //   case 3:    // lip gloss: a tool of the step's own, painting the shine
 //       removeColourPanel();
 //       makeTool("ct_listick.png", 88);
-//       slideToolUp(makeup::toolRest(), 0.75f);
+//       slideToolUp(rest, 0.75f);
 //       paintOnModel(model, "mup_lip_shine.png", ShapePaint::kMask, lipTop->getPosition(), 5);
 //       useToolToPaint();
 //       ...
