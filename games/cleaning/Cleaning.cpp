@@ -140,24 +140,10 @@ void Cleaning::addEnlargedFace() {
 }
 
 void Cleaning::addTray() {
-    const minigame::Visible v = minigame::visible();
-    eng::Sprite* plate = GamePictures::sprite("ct_tray.png");
-    const eng::Size size = plate->boundingBox().size;
-    const float y = v.origin.y + size.height * 55.f / 100.f;
-    plate->setPosition(v.right() + size.width * 0.5f, y);
-    addChild(plate, 2);
-    tray = plate;
-    runToolMove(plate, eng::Sequence::create(
-                           eng::DelayTime::create(0.5f),
-                           eng::EaseBackOut::create(eng::MoveTo::create(0.5f, {v.origin.x + size.width * 57.f / 100.f, y}))));
-    const float across[2] = {28.f, 72.f};
-    for (int i = 0; i < 2; ++i) {
-        eng::Sprite* tip = createTip(1.f, false);
-        tip->setPosition(size.width * across[i] / 100.f, size.height * 52.f / 100.f);
-        plate->addChild(tip, 1);
-        eyelashes.tips[i] = tip;
-    }
-    if (eng::ParticleSystem* sparkle = createParticleSystem("done01.plist", nullptr)) plate->addChild(sparkle, 8);
+    eng::TimedAction* in = eyelashes.addTray(this, createTip(1.f, false), 0.28f, createTip(1.f, false), 0.72f);
+    tray = eyelashes.tray;
+    runToolMove(tray, in);
+    if (eng::ParticleSystem* sparkle = createParticleSystem("done01.plist", nullptr)) tray->addChild(sparkle, 8);
 }
 
 void Cleaning::addTweezers() {

@@ -57,12 +57,9 @@ void Cleaning1::buildSubStep(int n) {
 // ---- Washing --------------------------------------------------------------------
 
 void Cleaning1::startShampoo() {
-    const minigame::Visible v = minigame::visible();
-    hand = GamePictures::sprite("ct_lHand.png");
-    hand->setPosition(v.centreX(), hand->boundingBox().size.height * 0.5f);
-    addChild(hand, 1);
-    const eng::Rect box = hand->boundingBox();
-    paintToShape("ct_shampoo.png", this, {box.getMaxX() - 260.f, box.getMaxY() - 135.f}, 2);
+    eng::Vec2 paintAt;
+    hand = FaceModel::addHand(this, paintAt);
+    paintToShape("ct_shampoo.png", this, paintAt, 2);
     makeTool("ct_shampooBottle.png", kToolZ);
     slideToolIn(1.f);
     setBrush({37.f, 12.f}, 2.f);

@@ -19,6 +19,15 @@ eng::Sprite* FaceModel::addSmall(eng::Node* layer, int z, ArmatureFiles& armatur
     return model;
 }
 
+eng::Sprite* FaceModel::addHand(eng::Node* layer, eng::Vec2& paintAt) {
+    eng::Sprite* hand = GamePictures::sprite("ct_lHand.png");
+    hand->setPosition(minigame::visible().centreX(), hand->boundingBox().size.height * 0.5f);
+    layer->addChild(hand, 1);
+    const eng::Rect box = hand->boundingBox();
+    paintAt = {box.getMaxX() - 260.f, box.getMaxY() - 135.f};
+    return hand;
+}
+
 eng::Sprite* FaceModel::addEnlarged(eng::Node* layer, eng::Sprite*& background) {
     const minigame::Visible v = minigame::visible();
     background = GamePictures::sprite("hc_bg.jpg");

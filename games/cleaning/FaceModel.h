@@ -19,6 +19,10 @@ public:
     // armature the face shows without them.
     static eng::Sprite* addSmall(eng::Node* layer, int z, ArmatureFiles& armatures,
                                  const eng::Vec2& eyes = {242.f, 588.f});
+    // The customer's left hand "ct_lHand.png" standing on the design bottom
+    // at the visible centre, z 1; the point where what is put on it shows
+    // (its box's right edge - 260, top - 135) through `paintAt`.
+    static eng::Sprite* addHand(eng::Node* layer, eng::Vec2& paintAt);
     // The enlarged face: "hc_bg.jpg" scaled by AcneSpots::kEnlarge at the
     // visible centre (z 0), returned through `background`, and
     // "c_model_big.png" at (centre x, its h x 12 / 100), z 1, returned.

@@ -1,6 +1,29 @@
 #include "games/cleaning/TrayCarry.h"
 
+#include "app/GamePictures.h"
+#include "engine/actions/Actions.h"
 #include "engine/sprites/Sprite.h"
+#include "frame/MiniGameLayout.h"
+
+eng::TimedAction* TrayCarry::addTray(eng::Node* layer, eng::Node* firstTip, float firstAt, eng::Node* secondTip,
+                                     float secondAt) {
+    const minigame::Visible v = minigame::visible();
+    tray = GamePictures::sprite("ct_tray.png");
+    const eng::Size size = tray->boundingBox().size;
+    const float y = v.origin.y + size.height * 55.f / 100.f;
+    tray->setPosition(v.right() + size.width * 0.5f, y);
+    layer->addChild(tray, 2);
+    tips[0] = firstTip;
+    tips[1] = secondTip;
+    const float at[2] = {firstAt, secondAt};
+    for (int i = 0; i < 2; ++i) {
+        if (!tips[i]) continue;
+        tips[i]->setPosition(size.width * at[i], size.height * 52.f / 100.f);
+        tray->addChild(tips[i], 1);
+    }
+    return eng::Sequence::create(eng::DelayTime::create(0.5f),
+                                 eng::EaseBackOut::create(eng::MoveTo::create(0.5f, {v.origin.x + size.width * 57.f / 100.f, y})));
+}
 
 TrayCarry::Piece* TrayCarry::held() {
     for (Piece* piece : {&first, &second})
@@ -48,6 +71,7 @@ int TrayCarry::laid() const {
 void TrayCarry::clear() {
     first = {};
     second = {};
+    tray = nullptr;
     tips[0] = tips[1] = nullptr;
 }
 

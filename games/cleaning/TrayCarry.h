@@ -5,6 +5,7 @@
 namespace eng {
 class Node;
 class Sprite;
+class TimedAction;
 }  // namespace eng
 
 // Two pieces (false eyelashes, eye pads) that the player carries one at a
@@ -29,8 +30,17 @@ public:
 
     Piece first;
     Piece second;
-    // The tray's markers, in its order of testing; not owned.
+    // The tray and its markers, in their order of testing; not owned.
+    eng::Sprite* tray = nullptr;
     eng::Node* tips[2] = {nullptr, nullptr};
+
+    // "ct_tray.png" beyond the right edge at 55 % of its height above the
+    // bottom (z 2 on the layer), with the two markers (z 1) at the given
+    // shares of its width and at 52 % of its height; returns the move that
+    // brings it in to 57 % of its width from the left edge: a wait of
+    // 0.5 s, then 0.5 s eased back-out. The layer runs it.
+    eng::TimedAction* addTray(eng::Node* layer, eng::Node* firstTip, float firstAt, eng::Node* secondTip,
+                              float secondAt);
 
     // The piece held, or null.
     Piece* held();

@@ -15,7 +15,6 @@ struct Point {
 // = design area). Tools follow the finger's deltas, so a drag starts on
 // the tool at rest and its brush keeps its offset from the finger.
 constexpr Point kFaceSpaStation{463, 725};
-constexpr Point kHome{60, 1079};
 
 // A drag through points at an even speed (units a second).
 std::string drag(const std::vector<Point>& points, double speed) {
@@ -81,25 +80,64 @@ std::string washing() {
     // The enlarged model's lower-left corner, and its scale to the small one.
     const Point corner{-88.5, -816.24};
     for (const Point& p : places) s += tap({corner.x + p.x * 1.9528662, corner.y + p.y * 1.9528662}) + wait(0.1);
-    return s + wait(0.3) + screenshot("14-popped") + wait(3);
+    return s + wait(0.3) + screenshot("14-popped") + wait(3.3);
+}
+
+// Cleaning2: the scissors (their blade up and left of the finger) along
+// the strip; the mud onto the hand and over the face; two taps in the
+// drawer once its list has scrolled in, the next-step button; the clock;
+// each pad from its place onto a tray tip; the cotton and the shower over
+// the mask.
+std::string mask() {
+    std::string s = screenshot("15-scissors");
+    s += dragBrush({79.2, 812.6}, {-16.3, 858.6}, {{330, 746}, {690, 746}}) + wait(0.3) + screenshot("16-cut");
+    s += wait(4.2) + screenshot("17-mud");
+    s += dragBrush({698, 864}, {768, 764}, rows(344, 505, 160, 120, 45)) + wait(0.3) + screenshot("18-mudded");
+    s += wait(4.2) + screenshot("19-face");
+    s += dragBrush({678, 864}, {672, 916}, rows(262.2, 607.2, 280, 440, 110)) + wait(0.3) + screenshot("20-masked");
+    s += wait(4.5) + screenshot("21-panel");
+    s += tap({686, 825}) + wait(0.3) + tap({686, 715}) + wait(0.3) + screenshot("22-pads");
+    s += wait(2.3) + tap({715, 1079}) + wait(2) + screenshot("23-clock");
+    s += wait(7.5) + screenshot("24-tray");
+    s += drag({{277, 844}, {168, 91.2}}, 900) + wait(0.3) + drag({{507, 844}, {288, 91.2}}, 900) + wait(0.3);
+    s += screenshot("25-trayed") + wait(3.2) + screenshot("26-cotton");
+    s += dragBrush({678, 864}, {678, 864}, rows(262.2, 607.2, 280, 440, 55)) + wait(0.3) + screenshot("27-wiped");
+    s += wait(4) + screenshot("28-shower");
+    s += dragBrush({698, 864}, {598, 994}, rows(292.2, 637.2, 220, 380, 130)) + wait(0.3) + screenshot("29-rinsed");
+    return s + wait(4.2);
+}
+
+// Cleaning3: the lotion onto the hand and over the face, then the success
+// show, which goes home by itself; the face spa's station then fades out.
+std::string lotion() {
+    std::string s = screenshot("30-lotion");
+    s += dragBrush({708, 864}, {667.8, 754}, rows(344, 505, 160, 120, 45)) + wait(0.3) + screenshot("31-lotioned");
+    s += wait(4.2) + screenshot("32-face");
+    s += dragBrush({678, 864}, {672, 916}, rows(253.5, 584.8, 300, 460, 130)) + wait(0.3) + screenshot("33-creamed");
+    return s + wait(3) + screenshot("34-success") + wait(6.5) + screenshot("35-hub");
 }
 
 class FaceSpaEndToEnd : public HostScriptTest {};
 
-TEST_F(FaceSpaEndToEnd, TheCleansingAndTheWashArePlayedWithDragsAndTapsIntoTheMask) {
-    const std::string script = toTheHubsLeftEnd() + tap(kFaceSpaStation) + wait(1.2) + cleansing() + washing() +
-                               screenshot("15-mask") + tap(kHome) + wait(1) + screenshot("16-hub") + "quit\n";
+TEST_F(FaceSpaEndToEnd, TheFaceSpaIsPlayedWithDragsAndTapsFromTheHubToItsSuccessAndBack) {
+    const std::string script = toTheHubsLeftEnd() + screenshot("00-hub") + tap(kFaceSpaStation) + wait(1.2) +
+                               cleansing() + washing() + mask() + lotion() + "quit\n";
     ASSERT_EQ(run(script), 0) << messages;
     expectCleanMessages();
     const std::vector<std::string> shown = layers();
-    ASSERT_GE(shown.size(), 4u) << events;
-    EXPECT_EQ(std::vector<std::string>(shown.end() - 4, shown.end()),
-              (std::vector<std::string>{"Cleaning", "Cleaning1", "Cleaning2", "MainScene"}))
+    ASSERT_GE(shown.size(), 5u) << events;
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 5, shown.end()),
+              (std::vector<std::string>{"Cleaning", "Cleaning1", "Cleaning2", "Cleaning3", "MainScene"}))
         << events;
-    EXPECT_EQ(storedHearts(), 3 + 10);
-    expectEachShotNew({"01-cotton", "02-wiped", "03-eyelashes", "04-tray", "05-shampoo", "06-shampooed", "07-lather",
-                       "08-lathered", "09-rinse", "10-rinsed", "11-towel", "12-wrapped", "13-acne", "14-popped",
-                       "15-mask", "16-hub"});
+    EXPECT_EQ(storedHearts(), 3 + 10 + 9 + 2);
+    expectEachShotNew({"00-hub",      "01-cotton",    "02-wiped",  "03-eyelashes", "04-tray",    "05-shampoo",
+                       "06-shampooed", "07-lather",   "08-lathered", "09-rinse",   "10-rinsed",  "11-towel",
+                       "12-wrapped",  "13-acne",      "14-popped", "15-scissors",  "16-cut",     "17-mud",
+                       "18-mudded",   "19-face",      "20-masked", "21-panel",     "22-pads",    "23-clock",
+                       "24-tray",     "25-trayed",    "26-cotton", "27-wiped",     "28-shower",  "29-rinsed",
+                       "30-lotion",   "31-lotioned",  "32-face",   "33-creamed",   "34-success", "35-hub"});
+    // Back on the same stretch of the room, without the face spa's station.
+    EXPECT_NE(shot("00-hub"), shot("35-hub"));
 }
 
 }  // namespace

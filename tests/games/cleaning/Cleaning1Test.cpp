@@ -81,7 +81,6 @@ protected:
 TEST_F(Cleaning1Test, TheTwoPaintPollsPassAtTheirThresholdsWithTheirOwnDelays) {
     writePicture("ct_shampoo.png", 100, 100);
     writePicture("c_shampooFroth_samll.png", 100, 100);
-    for (int n : {1000, 1001, 2000, 2001}) writeHoled("painted_" + std::to_string(n) + ".png", 100, 100, n);
     struct Case {
         int subStep;
         int allowed;         // pixels of the 10000 that may differ
@@ -98,17 +97,7 @@ TEST_F(Cleaning1Test, TheTwoPaintPollsPassAtTheirThresholdsWithTheirOwnDelays) {
         }
         ASSERT_EQ(step->stepIndex, c.subStep);
         runFor(0.5);
-        fillWith(step->paintTexture, "painted_" + std::to_string(c.allowed + 1) + ".png");
-        runFor(1.0);
-        EXPECT_TRUE(hearts(step).empty());
-        EXPECT_TRUE(polling(step));
-        fillWith(step->paintTexture, "painted_" + std::to_string(c.allowed) + ".png");
-        for (int i = 0; i < 61 && hearts(step).empty(); ++i) {
-            step->playParticleSystem();
-            frames(1);
-        }
-        ASSERT_EQ(hearts(step).size(), 1u);
-        EXPECT_FALSE(polling(step));
+        expectShapePollPassesAt(step, c.allowed, [&] { step->playParticleSystem(); });
         EXPECT_EQ(step->getCurParticle()->isActive(), !c.stopsParticle);
         runFor(1.0 + c.delay - 0.05);
         EXPECT_EQ(step->stepIndex, c.subStep);

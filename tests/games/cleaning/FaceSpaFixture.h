@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -49,7 +52,9 @@ protected:
     static std::vector<eng::Vec2> rows(const eng::Rect& area, float apart) {
         std::vector<eng::Vec2> out;
         bool rightwards = true;
-        for (float y = area.getMinY() + apart / 2.f; y < area.getMaxY(); y += apart, rightwards = !rightwards) {
+        // An area lower than the rows' spacing gets one row through its middle.
+        for (float y = std::min(area.getMinY() + apart / 2.f, area.getMidY()); y < area.getMaxY();
+             y += apart, rightwards = !rightwards) {
             const float from = rightwards ? area.getMinX() - 20.f : area.getMaxX() + 20.f;
             const float to = rightwards ? area.getMaxX() + 20.f : area.getMinX() - 20.f;
             out.push_back({from, y});
@@ -76,6 +81,27 @@ protected:
             return y * w + x < clear ? eng::Color4B(0, 0, 0, 0) : eng::Color4B(200, 120, 90, 255);
         });
     }
+    // The painted texture of a 100 x 100 shape (a picture of the test's
+    // own) with one pixel more than `allowed` left out: a poll goes by
+    // without a heart; with `allowed` left out the next poll passes.
+    // `eachFrame` runs on each frame up to that heart.
+    void expectShapePollPassesAt(StepLayer* step, int allowed, const std::function<void()>& eachFrame = {}) {
+        for (int n : {allowed, allowed + 1}) writeHoled("painted_" + std::to_string(n) + ".png", 100, 100, n);
+        ASSERT_NE(step->paintTexture, nullptr);
+        fillWith(step->paintTexture, "painted_" + std::to_string(allowed + 1) + ".png");
+        runFor(1.0);
+        EXPECT_TRUE(hearts(step).empty());
+        EXPECT_TRUE(polling(step));
+        fillWith(step->paintTexture, "painted_" + std::to_string(allowed) + ".png");
+        for (int i = 0; i < 61 && hearts(step).empty(); ++i) {
+            if (eachFrame) eachFrame();
+            frames(1);
+        }
+        ASSERT_EQ(hearts(step).size(), 1u);
+        EXPECT_EQ(hearts(step)[0]->getPosition(), step->brushWorldPosition());
+        EXPECT_FALSE(polling(step));
+    }
+
     // The texture holds only that picture, drawn over its whole size.
     static void fillWith(eng::RenderTexture* texture, const std::string& picture) {
         eng::Sprite* sprite = eng::Sprite::create(picture);
