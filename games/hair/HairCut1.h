@@ -1,10 +1,16 @@
 #pragma once
 
-#include "games/common/InterimStep.h"
+#include "games/hair/HairWashStep.h"
 
-// The washing step after the cape, in its least form for now: a later step
-// on the blurred salon background.
-class HairCut1 : public InterimStep {
+// The hair cut's washing: shampoo onto the customer's hand, the hair
+// lathered, rinsed under the water cock and blow-dried; a heart each, the
+// praise after the shampoo and the blow-dry, then the cutting.
+class HairCut1 : public HairWashStep {
 public:
-    bool init() override { return initInterim("comm_bg_fuzzy1.jpg"); }
+    bool init() override;
+    void playStepOverSound() override;
+    void transitionInActionOver() override;
+
+protected:
+    void buildSubStep(int n) override;
 };

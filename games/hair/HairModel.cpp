@@ -12,10 +12,16 @@ eng::Sprite* HairModel::add(MiniGameBase* layer, ArmatureFiles& armatures, const
     eng::Sprite* model = GamePictures::sprite(picture);
     model->setPosition(minigame::visible().centreX(), model->boundingBox().size.height / 2.f);
     layer->addChild(model, kZ);
-    if (eng::Armature* eyesArmature = armatures.create(eyes, kEyesAnimation)) {
-        eyesArmature->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        eyesArmature->setPosition(eyesAt);
-        model->addChild(eyesArmature, eyesZ);
-    }
+    addEyes(model, armatures, eyes, eyesAt, eyesZ);
     return model;
+}
+
+eng::Armature* HairModel::addEyes(eng::Node* model, ArmatureFiles& armatures, const std::string& eyes,
+                                  const eng::Vec2& at, int z) {
+    eng::Armature* armature = armatures.create(eyes, kEyesAnimation);
+    if (!armature) return nullptr;
+    armature->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    armature->setPosition(at);
+    model->addChild(armature, z);
+    return armature;
 }

@@ -5,8 +5,10 @@
 #include "engine/base/Geometry.h"
 
 namespace eng {
+class Armature;
+class Node;
 class Sprite;
-}
+}  // namespace eng
 class ArmatureFiles;
 class MiniGameBase;
 
@@ -23,4 +25,8 @@ public:
 
     static eng::Sprite* add(MiniGameBase* layer, ArmatureFiles& armatures, const std::string& picture,
                             const std::string& eyes, const eng::Vec2& eyesAt, int eyesZ);
+    // Her eyes alone, on a model already placed; null (logged) without
+    // their file.
+    static eng::Armature* addEyes(eng::Node* model, ArmatureFiles& armatures, const std::string& eyes,
+                                  const eng::Vec2& at, int z);
 };

@@ -1,10 +1,22 @@
 #pragma once
 
-#include "games/common/InterimStep.h"
+#include "games/hair/HairWashStep.h"
 
-// The washing step after the cape, in its least form for now: a later step
-// on the blurred salon background.
-class HairPerm1 : public InterimStep {
+// The hair perm's washing: shampoo onto the customer's hand, then, with
+// the customer seen again, the hair lathered, rinsed and blow-dried; a
+// heart each, the praise after the shampoo and the blow-dry, then the
+// sectioning.
+class HairPerm1 : public HairWashStep {
 public:
-    bool init() override { return initInterim("comm_bg_fuzzy1.jpg"); }
+    bool init() override;
+    void playStepOverSound() override;
+    void transitionInActionOver() override;
+
+    // The customer's hand, sub-step 1 only.
+    eng::Sprite* hand = nullptr;
+    // The rinse's washed hair sits on the layer, over the customer.
+    eng::Sprite*& washedHair2 = washedHair;
+
+protected:
+    void buildSubStep(int n) override;
 };
