@@ -82,6 +82,14 @@ void StepLayer::forgetTouchWork() {
 
 void StepLayer::noActionRunning() { isToolMoving = false; }
 
+void StepLayer::goHomeUnfinished() {
+    // Nothing of the sub-step may take touches meanwhile.
+    forgetTouchWork();
+    scheduleOnce(eng::scheduleSelector(&StepLayer::goHomeNow), 0.f);
+}
+
+void StepLayer::goHomeNow(float) { gobackMain(); }
+
 // ---- Heart flow -----------------------------------------------------------
 
 void StepLayer::manualNextStepHander() {

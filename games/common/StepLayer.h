@@ -148,6 +148,13 @@ public:
     // The brush's world position (the tool's when there is no brush).
     eng::Vec2 brushWorldPosition() const;
 
+    // ---- Content that cannot be made ------------------------------------
+    // The running sub-step cannot be played (an armature or texture it needs
+    // could not be made, which its maker logged), so the child could never
+    // finish it: the layer goes home, not completed, from its scene (also
+    // when this runs in its init, before the swap).
+    void goHomeUnfinished();
+
     // ---- Success show ----------------------------------------------------
     struct SuccessShow {
         eng::Node* model = nullptr;
@@ -372,6 +379,7 @@ private:
     void moveEnded(eng::Ref* number);
     void swapToolPicture();
     void showSuccessOver();
+    void goHomeNow(float dt);
 
     OneTouch finger_;
     int latestMove_ = 0;

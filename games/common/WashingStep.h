@@ -14,7 +14,7 @@ class Sprite;
 //
 //   case 1: {                                    // shampoo
 //       hand = shampooOnHand({37, 12}, 2.f, "Game7:game7_017");
-//       if (!hand) gobackMain();                 // nothing to paint: logged
+//       if (!hand) goHomeUnfinished();           // nothing to paint: logged
 //       break;
 //   }
 //   case 2:                                      // lather
@@ -22,7 +22,7 @@ class Sprite;
 //       changeToSmallHand();
 //       setBrush({84, 190}, 3.f);
 //       if (!lather("hc_shampooFroth.png", this, hair->getPosition() + eng::Vec2(0, 20), 8, "Game4:game4_001"))
-//           gobackMain();
+//           goHomeUnfinished();
 //       break;
 //   case 3:                                      // rinse
 //       ...                                      // the froth on the hair, the washed hair

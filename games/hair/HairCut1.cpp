@@ -21,7 +21,7 @@ void HairCut1::buildSubStep(int n) {
     switch (n) {
         case kShampoo:
             model = shampooOnHand({30.f, 0.f}, 1.25f, "Game4:game4_000");
-            if (!model) gobackMain();
+            if (!model) goHomeUnfinished();
             break;
         case kLather: {
             releaseShapeSet();
@@ -37,7 +37,7 @@ void HairCut1::buildSubStep(int n) {
             changeToSmallHand();
             setBrush({84.f, 190.f}, 3.f);
             if (!lather("hc_shampooFroth.png", this, hair->getPosition() + eng::Vec2(0.f, 20.f), 8, "Game4:game4_001"))
-                gobackMain();
+                goHomeUnfinished();
             break;
         }
         case kRinse: {

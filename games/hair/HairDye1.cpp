@@ -28,7 +28,7 @@ void HairDye1::buildSubStep(int n) {
     switch (n) {
         case kShampoo:
             model = shampooOnHand({31.f, 12.f}, 2.f, "Game8:game8_001");
-            if (!model) gobackMain();
+            if (!model) goHomeUnfinished();
             break;
         case kLather: {
             releaseShapeSet();
@@ -44,7 +44,7 @@ void HairDye1::buildSubStep(int n) {
             const eng::Size hand = tool ? tool->boundingBox().size : eng::Size();
             setBrush({hand.width / 3.f, hand.height * 0.7f}, 4.f);
             if (!lather("hd_shampooFroth.png", this, hair->getPosition() + eng::Vec2(20.f, 10.f), 8, "Game8:game8_002"))
-                gobackMain();
+                goHomeUnfinished();
             break;
         }
         case kRinse: {
@@ -77,12 +77,12 @@ void HairDye1::buildSubStep(int n) {
         case kSpray: {
             if (tool) sendToolAway({v.right() + tool->boundingBox().size.width / 2.f, tool->getPositionY()}, 0.5f);
             if (!paintToShape("hd_spraiedHair.png", this, model->convertToWorldSpace({253.f, 557.f}), 8)) {
-                gobackMain();
+                goHomeUnfinished();
                 break;
             }
             sprayTool = armatures.create("toolpenping", kSprayResting);
             if (!sprayTool) {
-                gobackMain();
+                goHomeUnfinished();
                 break;
             }
             sprayTool->setAnchorPoint({0.5f, 0.5f});

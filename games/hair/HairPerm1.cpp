@@ -20,7 +20,7 @@ void HairPerm1::buildSubStep(int n) {
     switch (n) {
         case kShampoo:
             hand = shampooOnHand({37.f, 12.f}, 2.f, "Game7:game7_017");
-            if (!hand) gobackMain();
+            if (!hand) goHomeUnfinished();
             break;
         case kLather: {
             releaseShapeSet();
@@ -37,7 +37,7 @@ void HairPerm1::buildSubStep(int n) {
             setBrush({80.f, 190.f}, 2.5f);
             if (!lather("hp_shampooFroth.png", this, model->convertToWorldSpace(hair->getPosition() + eng::Vec2(0.f, 10.f)),
                         8, "Game7:game7_018"))
-                gobackMain();
+                goHomeUnfinished();
             break;
         }
         case kRinse: {

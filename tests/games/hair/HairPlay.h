@@ -33,9 +33,9 @@ protected:
         }
         return out;
     }
-    // Lets the running sub-step's tool come to rest.
+    // Lets the running sub-step's tool come to rest (or the layer start to leave).
     static void toolAtRest(const StepLayer* step, double limit = 5.0) {
-        for (int i = 0; i < static_cast<int>(limit * 60) && step->isToolMoving; ++i) frames(1);
+        for (int i = 0; i < static_cast<int>(limit * 60) && step->isToolMoving && !step->isLeaving; ++i) frames(1);
     }
     // The finger on the middle of the tool's box, the working point led
     // through the points at `speed` units a frame, and lifted.
