@@ -17,7 +17,7 @@
 
 // The program `salon` run headless on a script in a folder of its own, at a
 // quarter of the design size (192 x 288) so the frames draw quickly: its
-// writable folder, screenshots, record of requests, events and messages.
+// writable folder, screenshots, record of requests and messages.
 class EndToEndRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,8 +32,7 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         const std::string command = std::string(SALON_HOST_PROGRAM) + " --headless --size 192x288 --script " +
                                     (dir / "script.txt").string() + " --output " + (dir / "shots").string() +
-                                    " --record " + (dir / "record.txt").string() + " --events " +
-                                    (dir / "events.txt").string() + " --writable " +
+                                    " --record " + (dir / "record.txt").string() + " --writable " +
                                     (dir / "writable").string() + " 2> " + (dir / "messages.txt").string();
         const int status = std::system(command.c_str());
         messages = testsupport::readFile(dir / "messages.txt");

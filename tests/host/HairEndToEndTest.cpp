@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "EndToEndFixture.h"
 #include "HairScript.h"
-
-namespace fs = std::filesystem;
+#include "HostScriptTest.h"
 
 namespace {
 
-using testsupport::readFile;
 using P = HairScript::P;
 
 // The hub's way in: the title's play button, and for the perm two pans of
@@ -21,9 +16,9 @@ void toTheHub(HairScript& s) {
     for (const char* l : {"wait 5.5", "tap 404 636", "wait 4"}) s.line(l);
 }
 
-// The washing on the placeholders: the hand 520 x 760 on the bottom edge,
-// the shampoo (200 x 140) at (384, 625); the bottle rests at (688, 864),
-// the small hand at (658, 864), the water cock at (160, 1052), the blower
+// The washing on the placeholders: the hand 600 x 700 on the bottom edge,
+// the shampoo (160 x 120) at (424, 565); the bottle rests at (708, 864),
+// the small hand at (678, 864), the water cock at (140, 1052), the blower
 // at (678, 864) in the hair cut (it is the cock retextured) and (668, 864)
 // in the others. Offsets are from the tool's middle to its working point.
 struct Washing {
@@ -40,63 +35,26 @@ struct Washing {
 void wash(HairScript& s, const Washing& w, const std::string& game) {
     s.wait(1.3);
     s.shot(game + "-1-shampoo");
-    s.paint({688, 864}, w.shampooBrush, {284, 555, 484, 695}, 20);
+    s.paint({708, 864}, w.shampooBrush, {344, 505, 504, 625}, 20);
     s.wait(4.6);
     s.shot(game + "-2-lather");
-    s.paint({658, 864}, w.latherBrush, w.froth, w.latherGap);
+    s.paint({678, 864}, w.latherBrush, w.froth, w.latherGap);
     s.wait(4.2);
     s.shot(game + "-3-rinse");
-    s.rub({160, 1052}, w.cockBrush, w.hair);
+    s.rub({140, 1052}, w.cockBrush, w.hair);
     s.wait(3.2);
     s.shot(game + "-4-blow-dry");
     s.rub(w.blower, {558 - 678, 923 - 864}, w.washed);
     s.wait(3.2);
 }
 
-class HairEndToEnd : public EndToEndRun {
+class HairEndToEnd : public HostScriptTest {
 protected:
-    int runAndLoad(const std::string& script) {
-        const int status = run(script + "quit\n");
-        events = readFile(dir / "events.txt");
-        store = readFile(dir / "writable/UserDefault.xml");
-        return status;
-    }
-    // The layers shown, in order, from the events.
-    std::vector<std::string> layers() const {
-        std::vector<std::string> out;
-        std::istringstream in(events);
-        for (std::string time, kind, rest; in >> time >> kind && std::getline(in, rest);)
-            if (kind == "layer") out.push_back(rest.substr(rest.find_first_not_of(' ')));
-        return out;
-    }
-    void expectCleanMessages() const {
-        for (const char* word : {"could not be built", "cannot find", "Can not find key", "has no animation", "no picture"})
-            EXPECT_EQ(messages.find(word), std::string::npos) << word << "\n" << messages;
-    }
-    void expectHearts(int n) const {
-        EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">" + std::to_string(n) + "</int>"), std::string::npos)
-            << store;
-    }
-    // Each screenshot shows something and differs from the one before.
-    void expectScreens(const std::vector<std::string>& names) const {
-        std::string previous;
-        for (const std::string& name : names) {
-            SCOPED_TRACE(name);
-            const fs::path path = dir / "shots" / (name + ".png");
-            ASSERT_TRUE(fs::exists(path));
-            EXPECT_GE(colours(path).size(), 3u) << "a blank screenshot";
-            const std::string bytes = readFile(path);
-            EXPECT_NE(bytes, previous) << "the same screen as the one before";
-            previous = bytes;
-        }
-    }
+    int play(const HairScript& s) { return run(s.text() + "quit\n"); }
     // The banner and the interstitials of one mini-game entered and left.
     void expectOneGamesRequests() const {
-        EXPECT_EQ(actions({12, 13, 31}), (std::vector<int>{12, 13, 31, 12, 13, 31, 12})) << readFile(dir / "record.txt");
+        EXPECT_EQ(requests({12, 13, 31}), (std::vector<int>{12, 13, 31, 12, 13, 31, 12}));
     }
-
-    std::string events;
-    std::string store;
 };
 
 std::vector<std::string> washingShots(const std::string& game) {
@@ -111,22 +69,22 @@ TEST_F(HairEndToEnd, TheHairCutIsCapedAndWashed) {
     s.shot("cut-cape");
     s.line("drag 678 138 401 390 0.3");
     s.wait(2.0);
-    wash(s, {{638 - 688, 724 - 864}, {632 - 658, 914 - 864}, {203.5, 472.5, 563.5, 752.5}, 60, {0, 912 - 1052},
+    wash(s, {{678 - 708, 754 - 864}, {672 - 678, 924 - 864}, {203.5, 472.5, 563.5, 752.5}, 60, {0, 912 - 1052},
               {173.5, 372.5, 593.5, 812.5}, {173.5, 367.5, 593.5, 807.5}, {678, 864}},
          "cut");
     s.shot("cut-next");
     s.tap({60, 1079});
     s.wait(1.5);
     s.shot("cut-hub");
-    ASSERT_EQ(runAndLoad(s.text()), 0) << messages;
+    ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
     EXPECT_EQ(layers(), (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairCut", "HairCut1", "HairCut2", "MainScene"}))
         << events;
-    expectHearts(1 + 4);
+    EXPECT_EQ(storedHearts(), 1 + 4);
     expectOneGamesRequests();
     std::vector<std::string> shots = washingShots("cut");
     shots.insert(shots.end(), {"cut-next", "cut-hub"});
-    expectScreens(shots);
+    expectEachShotNew(shots);
 }
 
 TEST_F(HairEndToEnd, TheHairDyeIsCapedWashedAndSprayed) {
@@ -137,7 +95,7 @@ TEST_F(HairEndToEnd, TheHairDyeIsCapedWashedAndSprayed) {
     s.shot("dye-cape");
     s.line("drag 678 138 387 300 0.3");
     s.wait(2.0);
-    wash(s, {{639 - 688, 736 - 864}, {621.3 - 658, 920 - 864}, {225, 535.4, 585, 815.4}, 60, {0, 902 - 1052},
+    wash(s, {{679 - 708, 766 - 864}, {648 - 678, 916 - 864}, {225, 535.4, 585, 815.4}, 60, {0, 902 - 1052},
               {175, 435.4, 595, 895.4}, {189.9, 425.4, 609.9, 885.4}, {668, 864}},
          "dye");
     s.wait(0.3);
@@ -150,15 +108,15 @@ TEST_F(HairEndToEnd, TheHairDyeIsCapedWashedAndSprayed) {
     s.tap({60, 1079});
     s.wait(1.5);
     s.shot("dye-hub");
-    ASSERT_EQ(runAndLoad(s.text()), 0) << messages;
+    ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
     EXPECT_EQ(layers(), (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairDye", "HairDye1", "HairDye2", "MainScene"}))
         << events;
-    expectHearts(1 + 5);
+    EXPECT_EQ(storedHearts(), 1 + 5);
     expectOneGamesRequests();
     std::vector<std::string> shots = washingShots("dye");
     shots.insert(shots.end(), {"dye-5-spray", "dye-next", "dye-hub"});
-    expectScreens(shots);
+    expectEachShotNew(shots);
 }
 
 TEST_F(HairEndToEnd, TheHairPermIsCapedShoweredAndWashed) {
@@ -173,22 +131,22 @@ TEST_F(HairEndToEnd, TheHairPermIsCapedShoweredAndWashed) {
     s.line("drag 140 1052 397 780 567 630 397 780 567 630 397 780 567 630 397 780 567 630 397 780 567 630 397 780 "
            "567 630 397 780 567 630 397 780 1.9");
     s.wait(2.2);
-    wash(s, {{645 - 688, 736 - 864}, {628 - 658, 914 - 864}, {209, 438.5, 569, 718.5}, 50, {0, 917 - 1052},
+    wash(s, {{685 - 708, 766 - 864}, {668 - 678, 924 - 864}, {209, 438.5, 569, 718.5}, 50, {0, 917 - 1052},
               {179, 338.5, 599, 798.5}, {179, 338.5, 599, 798.5}, {668, 864}},
          "perm");
     s.shot("perm-next");
     s.tap({60, 1079});
     s.wait(1.5);
     s.shot("perm-hub");
-    ASSERT_EQ(runAndLoad(s.text()), 0) << messages;
+    ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
     EXPECT_EQ(layers(), (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairPerm", "HairPerm1", "HairPerm2", "MainScene"}))
         << events;
-    expectHearts(2 + 4);
+    EXPECT_EQ(storedHearts(), 2 + 4);
     expectOneGamesRequests();
     std::vector<std::string> shots = washingShots("perm");
     shots.insert(shots.end(), {"perm-next", "perm-hub"});
-    expectScreens(shots);
+    expectEachShotNew(shots);
 }
 
 }  // namespace

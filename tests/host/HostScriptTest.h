@@ -13,8 +13,8 @@
 
 // The program itself, headless at a quarter of the design size (192 x 288,
 // the design's own aspect, so design points are the visible ones), on a
-// script in a folder of its own, with its events, messages and store read
-// back afterwards.
+// script in a folder of its own, with its events, messages, requests and
+// store read back afterwards.
 class HostScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
@@ -25,7 +25,8 @@ protected:
         fs::create_directories(root() / "writable");
         const std::string command = std::string(SALON_HOST_PROGRAM) + " --headless --size 192x288 --script " +
                                     (root() / "script.txt").string() + " --output " + (root() / "shots").string() +
-                                    " --events " + (root() / "events.txt").string() + " --writable " +
+                                    " --events " + (root() / "events.txt").string() + " --record " +
+                                    (root() / "record.txt").string() + " --writable " +
                                     (root() / "writable").string() + " 2> " + (root() / "messages.txt").string();
         const int status = std::system(command.c_str());
         messages = testsupport::readFile(root() / "messages.txt");
@@ -41,6 +42,18 @@ protected:
         const std::string key = "<int key=\"heartData_hasNums_qmtr\">";
         const std::size_t at = store.find(key);
         return at == std::string::npos ? 0 : std::atoi(store.c_str() + at + key.size());
+    }
+    // The Java side's requests of these actions, in order, by number.
+    std::vector<int> requests(std::initializer_list<int> wanted) const {
+        std::vector<int> out;
+        std::istringstream in(testsupport::readFile(root() / "record.txt"));
+        for (std::string kind, rest; in >> kind && std::getline(in, rest);) {
+            const int action = std::atoi(rest.c_str());
+            if (kind != "void") continue;
+            for (int w : wanted)
+                if (action == w) out.push_back(action);
+        }
+        return out;
     }
     // The step layers in the order they were shown.
     std::vector<std::string> layers() const {
