@@ -58,12 +58,12 @@ std::string pedicureScript() {
     s.wait(3.5);
     s.shot("08-soap");
     // The foot scrub. Soap: the bottle rests at (713, 864), its brush
-    // (-25, -100) from it; the foam shape is 260 x 160 on the hand.
-    s.work({713, 864}, {-25, -100}, S::rows(204, 464, 385, 545, 20, 30), 2400);
+    // (-25, -100) from it; the foam shape is 260 x 160 on the hand (600 x 700).
+    s.work({713, 864}, {-25, -100}, S::rows(294, 554, 485, 645, 20, 30), 2400);
     s.wait(4);
     s.shot("09-feet");
-    // Foam on the feet: the hand rests at (678, 864), its brush (-6, 70).
-    s.work({678, 864}, {-6, 70}, S::rows(144, 604, 467, 787, 50, 40), 2400);
+    // Foam on the feet: the hand (180 x 260) rests at (678, 864), its brush (-6, 60).
+    s.work({678, 864}, {-6, 60}, S::rows(144, 604, 467, 787, 50, 40), 2400);
     s.wait(5);
     s.shot("10-shower");
     // The shower (its brush (-70, 150) from it) round each froth.
