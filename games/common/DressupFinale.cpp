@@ -1,6 +1,7 @@
 #include "games/common/DressupFinale.h"
 
 #include "app/GamePictures.h"
+#include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
@@ -10,6 +11,7 @@
 #include "frame/MiniGameLayout.h"
 #include "frame/PhotoView.h"
 #include "frame/StagepropOption.h"
+#include "games/common/ArmatureFiles.h"
 #include "games/common/HandOver.h"
 
 eng::Sprite* DressupFinale::addBackground(const std::string& picture) {
@@ -40,6 +42,16 @@ void DressupFinale::placeModel(DressupModel* made) {
     takenOver_ = false;
     model->setPosition(restPosition());
     layer_->addChild(model, kModelZ);
+}
+
+eng::Armature* DressupFinale::addEyes(ArmatureFiles& files, const std::string& name) {
+    if (!model) return nullptr;
+    eng::Armature* eyes = files.create(name, 1);
+    if (!eyes) return nullptr;
+    eyes->setAnchorPoint({0.5f, 0.5f});
+    eyes->setPosition(kEyesAt);
+    model->addChild(eyes, kEyesZ);
+    return eyes;
 }
 
 bool DressupFinale::takeOverModel(DressupModel* arrived) {

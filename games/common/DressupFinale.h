@@ -6,9 +6,11 @@
 #include "frame/StageTypes.h"
 
 namespace eng {
+class Armature;
 class Sprite;
 }
 
+class ArmatureFiles;
 class DressupModel;
 class MiniGameBase;
 class PhotoViewDelegate;
@@ -55,6 +57,8 @@ public:
     static constexpr int kPhotoViewZ = 888;
     // A model the finale makes stands this far below the visible middle.
     static constexpr float kOwnModelDrop = 50.f;
+    static constexpr int kEyesZ = 0;
+    static inline const eng::Vec2 kEyesAt{170.f, 634.f};
 
     explicit DressupFinale(MiniGameBase* layer) : layer_(layer) {}
     DressupFinale(const DressupFinale&) = delete;
@@ -71,6 +75,11 @@ public:
     // The model the finale made, at its rest, z 1; she stands at
     // (rest x, middle - 50) and is photographed at the picture's centre.
     void placeModel(DressupModel* model);
+    // The eyes of a model the finale made: the armature of that name
+    // (its file added through `files`) blinking with animation 1, centred
+    // at (170, 634) on her, z 0. Null without a model, or (logged) without
+    // the file.
+    eng::Armature* addEyes(ArmatureFiles& files, const std::string& name);
     // A model from the step before, held while she leaves her old parent
     // (without cleanup: her actions go on) and added at her rest, z 1; she
     // stands at (rest x, h/2) and is photographed at (vw/2, h/2). Null is

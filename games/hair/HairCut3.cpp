@@ -1,7 +1,6 @@
 #include "games/hair/HairCut3.h"
 
 #include "audio/NQAudio.h"
-#include "engine/armature/Armature.h"
 #include "frame/DressupModel.h"
 
 bool HairCut3::init() {
@@ -13,12 +12,7 @@ bool HairCut3::init() {
     DressupModel* made = DressupModel::createWithStageType(kStageHairCut);
     if (!made) return false;
     finale.placeModel(made);
-    eyes = armatures.create("clotheye", 1);
-    if (eyes) {
-        eyes->setAnchorPoint({0.5f, 0.5f});
-        eyes->setPosition(kEyesAt);
-        model->addChild(eyes, kEyesZ);
-    }
+    eyes = finale.addEyes(armatures, "clotheye");
     transitionInAction();
     setSuccessOver();
     return true;

@@ -15,9 +15,6 @@ class Armature;
 // start, and the player leaves by the home button.
 class HairCut3 : public MiniGameBase, public StagepropOptionDelegate, public PhotoViewDelegate {
 public:
-    static constexpr int kEyesZ = 0;
-    static inline const eng::Vec2 kEyesAt{170.f, 634.f};
-
     bool init() override;
     void cameraHander() override;
     void transitionInActionOver() override;
