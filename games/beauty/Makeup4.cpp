@@ -4,12 +4,10 @@
 
 #include "app/GamePictures.h"
 #include "audio/NQAudio.h"
-#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/DressupModel.h"
-#include "frame/MiniGameLayout.h"
 #include "frame/StagepropSprite.h"
 
 namespace {
@@ -29,32 +27,25 @@ bool isPaintedKind(StagepropType kind) {
 
 bool Makeup4::init() {
     if (!initWithIsFirstStep(false)) return false;
-    eng::Sprite* background = GamePictures::sprite("spo_dressupBg.jpg");
-    background->setPosition(minigame::visible().centre());
-    addChild(background, 0);
+    setCameraVisible(true);
+    finale.addBackground("spo_dressupBg.jpg");
+    if (!finale.addPanel(kStageMakeup, this)) return false;
     transitionInAction();
     setSuccessOver();
     return true;
 }
 
-void Makeup4::transitionInActionOver() { NQAudio::sound.play("Game5:game5_016"); }
-
 void Makeup4::setModelAndShow(DressupModel* arrived) {
-    if (!arrived) {
-        eng::engineLog("Makeup4: no model to take over");
+    if (!arrived || model) {
+        finale.takeOverModel(arrived);  // logs
         return;
     }
-    if (model) return;
-    model = arrived;
     std::vector<eng::Node*> placed;
-    for (eng::Node* child : model->getChildren())
+    for (eng::Node* child : arrived->getChildren())
         if (placedEarlier(child)) placed.push_back(child);
     for (eng::Node* child : placed) child->removeFromParentAndCleanup(true);
-    model->refreshDefaultClothing();
-
-    eng::RefGuard keep(model);
-    if (model->getParent()) model->removeFromParentAndCleanup(false);
-    addChild(model, kModelZ);
+    arrived->refreshDefaultClothing();
+    finale.takeOverModel(arrived);
 
     eng::Sprite* skin = GamePictures::sprite("mu_ebmSkin.png");
     skin->setPosition(kEyebrowSkinAt);
@@ -64,7 +55,24 @@ void Makeup4::setModelAndShow(DressupModel* arrived) {
     model->addChild(hair, kHairZ);
 }
 
+void Makeup4::transitionInActionOver() {
+    NQAudio::sound.play("Game5:game5_016");
+    finale.openPanel();
+}
+
+void Makeup4::stageproSelected(StagepropType kind, int index) {
+    if (finale.select(kind, index)) changedHander(kind, index);
+}
+
+void Makeup4::stageproDraged(StagepropType kind, int index, const eng::Rect& dropRect) {
+    if (finale.drop(kind, index, dropRect)) changedHander(kind, index);
+}
+
 void Makeup4::changedHander(StagepropType kind, int index) {
     if (!model || !isPaintedKind(kind)) return;
     if (auto* painted = dynamic_cast<eng::RenderTexture*>(model->getChildByTag(kind))) painted->setVisible(index == 0);
 }
+
+void Makeup4::cameraHander() { finale.takePhoto(this); }
+
+void Makeup4::onPhotoViewClose() { finale.restore(); }
