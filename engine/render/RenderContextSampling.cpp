@@ -32,6 +32,13 @@ bool isLinear(TexFilter f) {
     return f == TexFilter::LINEAR || f == TexFilter::LINEAR_MIPMAP_NEAREST || f == TexFilter::LINEAR_MIPMAP_LINEAR;
 }
 
+// Asks for a stretch of texels about to be read. Rows of a texture are
+// read in pieces with gaps between them, which the processor's own
+// prefetching does not guess across.
+inline void prefetch(const std::uint8_t* p, int bytes) {
+    for (int k = 0; k < bytes; k += 64) __builtin_prefetch(p + k);
+}
+
 // a + x * step in wrapping 64-bit arithmetic, x taken as signed.
 inline std::uint64_t step(std::uint64_t a, int x, std::uint64_t by) {
     return a + static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) * by;
@@ -291,6 +298,23 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     const int bx0 = columns.x0, bx1 = columns.x1;
     planColumns(bx0, bx1, map, tex, linear);
     const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
+    // The bytes of a texture row the columns read, to ask for ahead.
+    int readFirst = 1 << 30, readEnd = 0;
+    for (const ColumnRun& run : columnRuns_) {
+        if (run.kind == ColumnRun::kGather || run.kind == ColumnRun::kFilter) {
+            for (int k = run.first; k < run.first + run.count; ++k) {
+                readFirst = std::min(readFirst, static_cast<int>(columnOffsets_[k]));
+                readEnd = std::max(readEnd, static_cast<int>(columnOffsets_[k]) + 8);
+            }
+        } else {
+            readFirst = std::min(readFirst, static_cast<int>(run.offset));
+            readEnd = std::max(readEnd, static_cast<int>(run.offset) + run.count * 4 + 4);
+        }
+    }
+    readEnd = std::min(readEnd, tex.width * 4);
+    auto prefetchRow = [&](int j) {
+        if (j >= 0 && j < tex.height && readFirst < readEnd) prefetch(tex.row(j) + readFirst, readEnd - readFirst);
+    };
     // Plain texels over the target: filtering and blending go together.
     const bool over = shading.plain && shading.blend == BlendFunc::alphaPremultiplied();
     int slotRow[2] = {-1, -1};
@@ -315,6 +339,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             if (linear && ((v >> 24) & 0xFF) != 0 && clampIndex(j, tex.height) != clampIndex(j + 1, tex.height)) break;
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
+            prefetchRow(j + 1);
             const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset + (x0 - bx0) * 4;
             shading.blendKernel(target_.row(firstRow) + x0 * 4, texels, x1 - x0);
             ++pathRows_.direct;
@@ -343,6 +368,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         }
         const int count = x1 - x0;
         ++(direct ? pathRows_.direct : pathRows_.filtered);
+        prefetchRow(j1 + 1);
         const std::uint8_t* src;
         if (fy == 0) {
             if (over && !direct) {
