@@ -339,7 +339,6 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             if (linear && ((v >> 24) & 0xFF) != 0 && clampIndex(j, tex.height) != clampIndex(j + 1, tex.height)) break;
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
-            prefetchRow(j + 1);
             const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset + (x0 - bx0) * 4;
             shading.blendKernel(target_.row(firstRow) + x0 * 4, texels, x1 - x0);
             ++pathRows_.direct;
