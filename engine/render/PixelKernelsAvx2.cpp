@@ -120,61 +120,62 @@ void filterColumnsAvx2(std::uint8_t* out, const std::uint8_t* row, const std::in
     for (; k < n; ++k) filterColumnTail(out + k * 4, row + offsets[k], weights[k]);
 }
 
-// Four bilinear samples as 16-bit lanes (0 1 | 2 3), their fractions in the
-// low 16 bits of each 64-bit lane of fx and fy.
-inline Avx2::V bilinearFour(const LinearTap* t, Avx2::V fx, Avx2::V fy) {
-    const Avx2::V topPairs = Avx2::pairBytes(t[0].top, t[1].top, t[2].top, t[3].top);
-    const Avx2::V bottomPairs = Avx2::pairBytes(t[0].bottom, t[1].bottom, t[2].bottom, t[3].bottom);
-    // Samples among empty texels are empty.
-    if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
-    const Avx2::V ta = Avx2::lo8(topPairs), tb = Avx2::hi8(topPairs);
-    const Avx2::V ba = Avx2::lo8(bottomPairs), bb = Avx2::hi8(bottomPairs);
-    const Avx2::V full = Avx2::set16(256);
-    const Avx2::V wrx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fx, 0), 0);
-    const Avx2::V wry = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fy, 0), 0);
-    const Avx2::V wlx = Avx2::sub16(full, wrx), wly = Avx2::sub16(full, wry);
-    const Avx2::V top = lerpLanes<Avx2>(ta, tb, wlx, wrx), bottom = lerpLanes<Avx2>(ba, bb, wlx, wrx);
-    return lerpLanes<Avx2>(top, bottom, wly, wry);
-}
-
-// Coordinates of four pixels a register: indexes, fractions and texel
-// offsets worked out together; pixels whose texels lie past the edge take
-// the scalar way.
+// Coordinates of four pixels a register: indexes, fractions and the texel
+// pairs. Clamping to the edge needs no texel that is not there: an index
+// before the first column takes the first pair with all the weight on its
+// left texel, one at or past the last column the last pair with all of it
+// on the right, which gives the same sample; likewise for rows. The
+// indexes sit in the low 32 bits of each 64-bit lane, the high ones zero.
 struct QuadTaps {
     Avx2::V fx, fy;
-    LinearTap taps[4];
+    const std::uint8_t* top[4];
 };
 
-inline void quadTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q, std::uint8_t (*scratch)[16]) {
+inline Avx2::V clampToPairs(Avx2::V index, Avx2::V fraction, int lastPair, Avx2::V& weight) {
+    const Avx2::V zero = _mm256_setzero_si256(), limit = _mm256_set1_epi64x(lastPair);
+    const Avx2::V below = _mm256_cmpgt_epi32(zero, index), above = _mm256_cmpgt_epi32(index, limit);
+    weight = _mm256_or_si256(_mm256_and_si256(above, _mm256_set1_epi64x(256)),
+                             _mm256_andnot_si256(_mm256_or_si256(below, above), fraction));
+    return _mm256_max_epi32(_mm256_min_epi32(index, limit), zero);
+}
+
+inline void quadTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q) {
     const Avx2::V mask = _mm256_set1_epi64x(0xFF);
-    q.fx = _mm256_and_si256(_mm256_srli_epi64(u, 24), mask);
-    q.fy = _mm256_and_si256(_mm256_srli_epi64(v, 24), mask);
-    const Avx2::V i = _mm256_srli_epi64(u, 32), j = _mm256_srli_epi64(v, 32);
-    const Avx2::V inside =
-        _mm256_and_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(tex.width - 1), i),
-                         _mm256_cmpgt_epi64(_mm256_set1_epi64x(tex.height - 1), j));
-    const int in = _mm256_movemask_pd(_mm256_castsi256_pd(inside));
+    const Avx2::V i = clampToPairs(_mm256_srli_epi64(u, 32), _mm256_and_si256(_mm256_srli_epi64(u, 24), mask),
+                                   tex.width - 2, q.fx);
+    const Avx2::V j = clampToPairs(_mm256_srli_epi64(v, 32), _mm256_and_si256(_mm256_srli_epi64(v, 24), mask),
+                                   tex.height - 2, q.fy);
     const Avx2::V offset = _mm256_add_epi64(_mm256_mul_epu32(j, _mm256_set1_epi64x(static_cast<long long>(tex.stride))),
                                             _mm256_slli_epi64(i, 2));
     alignas(32) std::uint64_t o[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(o), offset);
-    for (int m = 0; m < 4; ++m) {
-        if (in & (1 << m)) {
-            q.taps[m].top = tex.texels + o[m];
-            q.taps[m].bottom = q.taps[m].top + tex.stride;
-        }
-    }
-    if (in != 0xF) {
-        alignas(32) std::uint64_t us[4], vs[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(us), u);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(vs), v);
-        for (int m = 0; m < 4; ++m)
-            if (!(in & (1 << m))) linearTap(tex, us[m] - texel::kHalfFraction, vs[m] - texel::kHalfFraction, q.taps[m], scratch[m]);
-    }
+    for (int m = 0; m < 4; ++m) q.top[m] = tex.texels + o[m];
+}
+
+// Four bilinear samples as 16-bit lanes (0 1 | 2 3).
+inline Avx2::V bilinearFour(const QuadTaps& q, std::size_t stride) {
+    const Avx2::V topPairs = Avx2::pairBytes(q.top[0], q.top[1], q.top[2], q.top[3]);
+    const Avx2::V bottomPairs =
+        Avx2::pairBytes(q.top[0] + stride, q.top[1] + stride, q.top[2] + stride, q.top[3] + stride);
+    // Samples among empty texels are empty.
+    if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
+    const Avx2::V full = Avx2::set16(256);
+    // Each fraction from the low 16 bits of its 64-bit lane to four lanes.
+    const Avx2::V wrx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(q.fx, 0), 0);
+    const Avx2::V wry = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(q.fy, 0), 0);
+    const Avx2::V wlx = Avx2::sub16(full, wrx), wly = Avx2::sub16(full, wry);
+    const Avx2::V top = lerpLanes<Avx2>(Avx2::lo8(topPairs), Avx2::hi8(topPairs), wlx, wrx);
+    const Avx2::V bottom = lerpLanes<Avx2>(Avx2::lo8(bottomPairs), Avx2::hi8(bottomPairs), wlx, wrx);
+    return lerpLanes<Avx2>(top, bottom, wly, wry);
 }
 
 void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v, std::uint64_t du,
                       std::uint64_t dv, int n) {
+    if (tex.width < 2 || tex.height < 2) {
+        // No pair of texels to clamp to.
+        for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::linearSample(tex, u, v));
+        return;
+    }
     // The half fraction that rounds to the nearest 1/256 is added once here.
     const std::uint64_t u0 = u + texel::kHalfFraction, v0 = v + texel::kHalfFraction;
     Avx2::V us = _mm256_set_epi64x(static_cast<long long>(u0 + 3 * du), static_cast<long long>(u0 + 2 * du),
@@ -184,17 +185,16 @@ void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, 
     const Avx2::V du4 = _mm256_set1_epi64x(static_cast<long long>(4 * du));
     const Avx2::V dv4 = _mm256_set1_epi64x(static_cast<long long>(4 * dv));
     QuadTaps q;
-    std::uint8_t scratch[4][16];
     alignas(32) std::uint8_t last[32];
     for (int k = 0; k < n; k += 8) {
-        quadTaps(tex, us, vs, q, scratch);
-        const Avx2::V first = bilinearFour(q.taps, q.fx, q.fy);
+        quadTaps(tex, us, vs, q);
+        const Avx2::V first = bilinearFour(q, tex.stride);
         us = _mm256_add_epi64(us, du4);
         vs = _mm256_add_epi64(vs, dv4);
         Avx2::V second = first;
         if (k + 4 < n) {
-            quadTaps(tex, us, vs, q, scratch);
-            second = bilinearFour(q.taps, q.fx, q.fy);
+            quadTaps(tex, us, vs, q);
+            second = bilinearFour(q, tex.stride);
         }
         us = _mm256_add_epi64(us, du4);
         vs = _mm256_add_epi64(vs, dv4);

@@ -13,30 +13,48 @@
 namespace eng::pixel {
 namespace {
 
-// Lanes (256 - f) x 4 and f x 4 for each 8-bit fraction f.
+// Lanes (256 - f) x 4 and f x 4 for each 8-bit fraction f, and for 256.
 struct FractionWeights {
-    ColumnWeights of[256];
+    ColumnWeights of[257];
     constexpr FractionWeights() : of() {
-        for (int f = 0; f < 256; ++f)
+        for (int f = 0; f <= 256; ++f)
             for (int k = 0; k < 8; ++k) of[f].lanes[k] = static_cast<std::uint16_t>(k < 4 ? 256 - f : f);
     }
 };
 constexpr FractionWeights kFractionWeights{};
 
 // The texel pairs of one bilinear sample: (t00 t01) at top, (t10 t11) at
-// bottom. Near the edge the clamped texels are copied into scratch (16 bytes).
+// bottom, and the weights of the right and lower texels (0 to 256).
 struct LinearTap {
     const std::uint8_t* top;
     const std::uint8_t* bottom;
     unsigned fx, fy;
 };
 
+// An index clamped to a pair that exists, as the sample needs it: before
+// the first texel all the weight goes to the first pair's left texel, at or
+// past the last texel to the last pair's right one.
+inline int clampToPair(int index, int size, unsigned& weight) {
+    if (index < 0) {
+        weight = 0;
+        return 0;
+    }
+    if (index > size - 2) {
+        weight = 256;
+        return size - 2;
+    }
+    return index;
+}
+
+// Textures of one column or row have no pairs; their clamped texels are
+// copied into scratch (16 bytes).
 inline void linearTap(const TexelGrid& t, std::uint64_t u, std::uint64_t v, LinearTap& tap, std::uint8_t* scratch) {
     int i, j;
     texel::splitLinear(u, i, tap.fx);
     texel::splitLinear(v, j, tap.fy);
-    if (static_cast<unsigned>(i) < static_cast<unsigned>(t.width - 1) &&
-        static_cast<unsigned>(j) < static_cast<unsigned>(t.height - 1)) {
+    if (t.width >= 2 && t.height >= 2) {
+        i = clampToPair(i, t.width, tap.fx);
+        j = clampToPair(j, t.height, tap.fy);
         tap.top = t.row(j) + static_cast<std::size_t>(i) * 4;
         tap.bottom = tap.top + t.stride;
         return;
