@@ -141,10 +141,16 @@ inline Avx2::V clampToPairs(Avx2::V index, Avx2::V fraction, int lastPair, Avx2:
 
 inline void quadTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q) {
     const Avx2::V mask = _mm256_set1_epi64x(0xFF);
-    const Avx2::V i = clampToPairs(_mm256_srli_epi64(u, 32), _mm256_and_si256(_mm256_srli_epi64(u, 24), mask),
-                                   tex.width - 2, q.fx);
-    const Avx2::V j = clampToPairs(_mm256_srli_epi64(v, 32), _mm256_and_si256(_mm256_srli_epi64(v, 24), mask),
-                                   tex.height - 2, q.fy);
+    q.fx = _mm256_and_si256(_mm256_srli_epi64(u, 24), mask);
+    q.fy = _mm256_and_si256(_mm256_srli_epi64(v, 24), mask);
+    Avx2::V i = _mm256_srli_epi64(u, 32), j = _mm256_srli_epi64(v, 32);
+    // Zero-extended, an index before the first pair compares as past the last.
+    const Avx2::V inside = _mm256_and_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(tex.width - 1), i),
+                                            _mm256_cmpgt_epi64(_mm256_set1_epi64x(tex.height - 1), j));
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(inside)) != 0xF) {
+        i = clampToPairs(i, q.fx, tex.width - 2, q.fx);
+        j = clampToPairs(j, q.fy, tex.height - 2, q.fy);
+    }
     const Avx2::V offset = _mm256_add_epi64(_mm256_mul_epu32(j, _mm256_set1_epi64x(static_cast<long long>(tex.stride))),
                                             _mm256_slli_epi64(i, 2));
     alignas(32) std::uint64_t o[4];
