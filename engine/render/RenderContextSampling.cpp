@@ -315,8 +315,12 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     auto prefetchRow = [&](int j) {
         if (j >= 0 && j < tex.height && readFirst < readEnd) prefetch(tex.row(j) + readFirst, readEnd - readFirst);
     };
-    // Plain texels over the target: filtering and blending go together.
+    // Plain texels over the target: filtering and blending go together,
+    // for a texture row that takes a lerp (a gathered row is kept for the
+    // rows that repeat it instead).
     const bool over = shading.plain && shading.blend == BlendFunc::alphaPremultiplied();
+    bool lerps = false;
+    for (const ColumnRun& run : columnRuns_) lerps = lerps || run.kind == ColumnRun::kLerp;
     int slotRow[2] = {-1, -1};
     // Texture row j across the columns, leaving the slot of row keep alone.
     auto filtered = [&](int j, int keep) -> const std::uint8_t* {
@@ -370,7 +374,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         prefetchRow(j1 + 1);
         const std::uint8_t* src;
         if (fy == 0) {
-            if (over && !direct) {
+            if (over && lerps) {
                 blendRuns(shading, y, x0 - bx0, x1 - bx0, bx0, tex.row(j0));
                 continue;
             }
