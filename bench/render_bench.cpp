@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "CopyTiming.h"
+#include "PaintingFrame.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageCompare.h"
@@ -413,6 +415,32 @@ void BM_ReadBackAndCompare(benchmark::State& state) {
     Director::getInstance().reset();
 }
 BENCHMARK(BM_ReadBackAndCompare)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { repeated(b); });
+
+// The painting frame of a step layer (see PaintingFrame.h): a segment of
+// stamps, the recomposition and the poll, against memcpy of the bytes it
+// touches; a model's size with the brush at scale 1, the whole design at 3.
+void BM_PaintingFrame(benchmark::State& state) {
+    Director::getInstance().reset();
+    eng::setLogSink([](const std::string&) {});
+    {
+        PaintingFrame painting({static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                static_cast<float>(state.range(2))});
+        auto frame = [&] {
+            painting.frame();
+            benchmark::ClobberMemory();
+        };
+        for (auto _ : state) frame();
+        report(state, fastestCall(frame), copySeconds(painting.frameBytes()));
+    }
+    eng::setLogSink({});
+    Director::getInstance().reset();
+}
+BENCHMARK(BM_PaintingFrame)
+    ->Args({520, 900, 1})
+    ->Args({768, 1152, 3})
+    ->ArgNames({"w", "h", "brush"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply([](auto* b) { repeated(b); });
 
 }  // namespace
 
