@@ -60,10 +60,29 @@ void RenderContext::setClipRect(const PixelRect& rect) {
 
 void RenderContext::clear(const Color4B& color) {
     if (target_.empty() || clip_.empty()) return;
-    std::uint32_t value;
+    flush();
     const std::uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
-    std::memcpy(&value, bytes, 4);
-    for (int y = clip_.y0; y < clip_.y1; ++y) kernels_->fill(target_.row(y) + clip_.x0 * 4, clip_.x1 - clip_.x0, value);
+    std::memcpy(&clearValue_, bytes, 4);
+    clearRect_ = clip_;
+    if (kernelSet_ == pixel::KernelSet::Reference) {
+        for (int y = clip_.y0; y < clip_.y1; ++y)
+            kernels_->fill(target_.row(y) + clip_.x0 * 4, clip_.x1 - clip_.x0, clearValue_);
+        return;
+    }
+    clearPending_.assign(static_cast<std::size_t>(target_.height), false);
+    for (int y = clip_.y0; y < clip_.y1; ++y) clearPending_[static_cast<std::size_t>(y)] = true;
+    pendingRows_ = clip_.y1 - clip_.y0;
+}
+
+void RenderContext::clearRow(int y) {
+    kernels_->fill(target_.row(y) + clearRect_.x0 * 4, clearRect_.x1 - clearRect_.x0, clearValue_);
+    clearPending_[static_cast<std::size_t>(y)] = false;
+    --pendingRows_;
+}
+
+void RenderContext::flush() {
+    for (int y = clearRect_.y0; y < clearRect_.y1 && pendingRows_ > 0; ++y)
+        if (clearPending_[static_cast<std::size_t>(y)]) clearRow(y);
 }
 
 RenderContext::Affine RenderContext::toPixels(const AffineTransform& n) const {
@@ -180,9 +199,9 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
             std::memcpy(shaded_.data(), colors_.data(), static_cast<std::size_t>(count) * 4);
         }
         if (fill) {
-            kernels_->fill(target_.row(y) + x0 * 4, count, value);
+            kernels_->fill(rowToDraw(y) + x0 * 4, count, value);
         } else {
-            kernel(target_.row(y) + x0 * 4, shaded_.data(), count);
+            kernel(rowToDraw(y) + x0 * 4, shaded_.data(), count);
         }
     }
 }

@@ -42,8 +42,13 @@ public:
     void setClipRect(const PixelRect& rect);
     const PixelRect& getClipRect() const { return clip_; }
 
-    // Sets every pixel of the clip rectangle, no blending.
+    // Sets every pixel of the clip rectangle, no blending. Outside the
+    // reference path a row is set just before it is first drawn on, while
+    // it is in the cache anyway, so flush() must come before the target's
+    // pixels are read.
     void clear(const Color4B& color);
+    // Sets the rows a clear has left.
+    void flush();
 
     // Vertices in node space as a triangle strip (triangle i is vertices i,
     // i + 1, i + 2). Without a texture the vertex colours are drawn.
@@ -133,6 +138,12 @@ private:
     const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
     void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
     void finishSpan(const Shading& shading, int y, int x0, int count, const std::uint8_t* src);
+    // Row y of the target, about to be drawn on.
+    std::uint8_t* rowToDraw(int y) {
+        if (pendingRows_ > 0 && clearPending_[static_cast<std::size_t>(y)]) clearRow(y);
+        return target_.row(y);
+    }
+    void clearRow(int y);
     // The covered columns of a row found pixel by pixel, as the reference path does.
     static bool referenceSpan(const ConvexRasterizer& raster, int y, int& x0, int& x1);
 
@@ -140,6 +151,11 @@ private:
     AffineTransform designToPixel_;
     PixelRect clip_;
     int batchDepth_ = 0;
+    // A clear not yet done: its colour, rectangle and rows.
+    std::uint32_t clearValue_ = 0;
+    PixelRect clearRect_;
+    std::vector<bool> clearPending_;
+    int pendingRows_ = 0;
     pixel::KernelSet kernelSet_;
     const pixel::SpanKernels* kernels_;
     PathRows pathRows_;

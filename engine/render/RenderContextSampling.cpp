@@ -98,7 +98,7 @@ void RenderContext::finishSpan(const Shading& s, int y, int x0, int count, const
         }
         src = shaded_.data();
     }
-    s.blendKernel(target_.row(y) + x0 * 4, src, count);
+    s.blendKernel(rowToDraw(y) + x0 * 4, src, count);
 }
 
 // Every pixel on its own: the planes evaluated at its centre, one sample,
@@ -344,7 +344,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
             const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset + (x0 - bx0) * 4;
-            shading.blendKernel(target_.row(firstRow) + x0 * 4, texels, x1 - x0);
+            shading.blendKernel(rowToDraw(firstRow) + x0 * 4, texels, x1 - x0);
             ++pathRows_.direct;
         }
     }
@@ -385,7 +385,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             const std::uint8_t* top = filtered(j0, j1) + (x0 - bx0) * 4;
             const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
             if (over) {
-                kernels_->lerpOver(target_.row(y) + x0 * 4, top, bottom, count, fy);
+                kernels_->lerpOver(rowToDraw(y) + x0 * 4, top, bottom, count, fy);
                 continue;
             }
             kernels_->lerp(sampled_.data(), top, bottom, count, fy);
@@ -400,7 +400,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
 // the texture row, run by run: a lerp run without its bytes going through
 // memory, a copy run from the texture itself, the others through scratch.
 void RenderContext::blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row) {
-    std::uint8_t* dst = target_.row(y) + bx0 * 4;
+    std::uint8_t* dst = rowToDraw(y) + bx0 * 4;
     for (const ColumnRun& run : columnRuns_) {
         const int lo = std::max(c0, run.first), hi = std::min(c1, run.first + run.count);
         if (lo >= hi) continue;

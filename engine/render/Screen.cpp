@@ -72,6 +72,7 @@ void Screen::drawFrame(Scene* scene, const Color4B& overlay, const View& view) {
         ctx.fillPolygon(frame, 4, toPixels.inverse(), premultiplied, BlendFunc::alphaPremultiplied());
         Director::getInstance().addDrawCalls(1);
     }
+    ctx.flush();
     image_->setPremultipliedAlpha(true);
 }
 

@@ -141,8 +141,9 @@ Draw randomDraw(Random& r, int targetW, int targetH) {
     std::ostringstream what;
     // Whole pixels along neither, one or both axes.
     bool wholeX = false, wholeY = false;
-    switch (r.below(8)) {
+    switch (r.below(9)) {
         case 0:  // whole pixels, mirrored or not
+        case 8:
             sx = r.chance(25) ? -1.f : 1.f;
             sy = r.chance(25) ? -1.f : 1.f;
             wholeX = wholeY = true;
@@ -286,10 +287,24 @@ TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
             for (auto& c : contexts) c->setClipRect(clip);
         }
         for (int n = 0; n < 20; ++n) {
+            if (r.chance(5)) {
+                const PixelRect clip{r.below(w), r.below(h), r.below(w + 1), r.below(h + 1)};
+                ref.setClipRect(clip);
+                for (auto& c : contexts) c->setClipRect(clip);
+            }
+            // Now and then a clear, which the fast contexts put off until rows are drawn on.
+            if (r.chance(15)) {
+                const Color4B c = r.premultiplied();
+                ref.clear(c);
+                for (auto& ctx : contexts) ctx->clear(c);
+            }
             const Draw d = randomDraw(r, w, h);
             ref.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
             for (std::size_t i = 0; i < sets.size(); ++i) {
                 contexts[i]->drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+                // Rows left from a clear are not drawn yet: compare what is there so far only at the end.
+                if (n % 5 != 4) continue;
+                contexts[i]->flush();
                 ASSERT_EQ(firstDifference(reference, fast[i]), "")
                     << pixel::kernelSetName(sets[i]) << ", seed " << seed << ", draw " << n << ": " << d.what;
             }
