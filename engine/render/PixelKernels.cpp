@@ -82,6 +82,8 @@ constexpr auto kKernels = kernelTable(std::make_index_sequence<kFactorCount>());
 
 BlendKernel blendKernelReference(BlendFunc func) { return kKernels[factorIndex(func.src)][factorIndex(func.dst)]; }
 
+BlendRectKernel blendRectKernelReference(BlendFunc) { return nullptr; }
+
 void blendReference(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
     blendKernelReference(func)(dst, src, n);
 }
@@ -130,10 +132,9 @@ void sampleNearestReference(std::uint8_t* out, const TexelGrid& tex, std::uint64
     for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::nearestSample(tex, u, v));
 }
 
-constexpr SpanKernels kReference{&blendKernelReference,  &blendReference,         &fillReference,
-                                 &modulateReference,
-                                 &lerpReference,         &lerpOverReference,      &filterColumnsReference,
-                                 &gatherReference,
+constexpr SpanKernels kReference{&blendKernelReference,  &blendRectKernelReference, &blendReference,
+                                 &fillReference,         &modulateReference,        &lerpReference,
+                                 &lerpOverReference,     &filterColumnsReference,   &gatherReference,
                                  &sampleLinearReference, &sampleNearestReference};
 
 bool processorHasAvx2() {

@@ -35,9 +35,23 @@ struct ColumnWeights {
 // Blends n source pixels onto n destination pixels with one blend function.
 using BlendKernel = void (*)(std::uint8_t* dst, const std::uint8_t* src, int n);
 
+// Rows of n pixels blended onto rows of n pixels, each row the given
+// number of bytes after the last on both sides.
+struct BlendRect {
+    std::uint8_t* dst;
+    std::ptrdiff_t dstStride;
+    const std::uint8_t* src;
+    std::ptrdiff_t srcStride;
+    int n, rows;
+};
+using BlendRectKernel = void (*)(const BlendRect& rect);
+
 struct SpanKernels {
     // The kernel of a blend function, picked once for many spans.
     BlendKernel (*blendKernel)(BlendFunc func);
+    // The same for a rectangle in one call; null where a set has none for
+    // the function (then the rows go through blendKernel).
+    BlendRectKernel (*blendRectKernel)(BlendFunc func);
     void (*blend)(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func);
     // Sets n pixels to one value (its bytes in memory order).
     void (*fill)(std::uint8_t* dst, int n, std::uint32_t value);

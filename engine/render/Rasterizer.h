@@ -35,6 +35,9 @@ public:
     bool setup(const Vec2* points, int count, const PixelRect& clip);
     int firstRow() const { return firstRow_; }
     int lastRow() const { return lastRow_; }  // inclusive
+    // No sloped edges: every row from firstRow() to lastRow() spans the
+    // columns from firstColumn() to lastColumn().
+    bool isRectangle() const { return edgeCount_ == 0; }
     // Columns [first, last] that hold every span; exact for rectangles.
     int firstColumn() const { return firstColumn_; }
     int lastColumn() const { return lastColumn_; }

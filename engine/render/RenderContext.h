@@ -104,6 +104,7 @@ private:
         bool custom;  // a program other than texture times vertex colour
         bool plain;   // nothing to do to the texels before blending
         pixel::BlendKernel blendKernel;
+        pixel::BlendRectKernel blendRectKernel;
     };
     // Texel coordinates of the centre of pixel (0, 0) and their steps to
     // the next column and row, in 32.32 fixed point.

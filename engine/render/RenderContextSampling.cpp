@@ -44,6 +44,35 @@ inline std::uint64_t step(std::uint64_t a, int x, std::uint64_t by) {
     return a + static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) * by;
 }
 
+// Whether n coordinates first, first + by, ... fall one texel apart with
+// one fraction: texel first + sign * k for the k-th. The texel index less
+// k (or plus k), and the fraction, are affine in k, so what both ends show
+// holds for those between.
+struct UnitSteps {
+    bool found;
+    int sign;
+    std::int64_t first;
+    unsigned fraction;  // always 0 for nearest
+};
+
+UnitSteps unitSteps(std::uint64_t first, std::uint64_t by, int n, bool linear) {
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    if (linear) first += texel::kHalfFraction;
+    const std::uint64_t last = first + static_cast<std::uint64_t>(n - 1) * by;
+    for (int sign : {1, -1}) {
+        const std::uint64_t unit = sign > 0 ? kOne : -kOne;
+        const auto deviation = static_cast<std::int64_t>(by - unit);
+        if (deviation <= -(std::int64_t(1) << 40) || deviation >= (std::int64_t(1) << 40)) continue;
+        const auto e0 = static_cast<std::int64_t>(first);
+        const auto e1 = static_cast<std::int64_t>(last - static_cast<std::uint64_t>(n - 1) * unit);
+        // The same texel offset and, for bilinear, the same fraction at both ends.
+        const int bucket = linear ? 24 : 32;
+        if ((e0 >> bucket) != (e1 >> bucket)) continue;
+        return {true, sign, e0 >> 32, linear ? static_cast<unsigned>((e0 >> 24) & 0xFF) : 0u};
+    }
+    return {false, 0, 0, 0};
+}
+
 }  // namespace
 
 void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const Texture& texture,
@@ -56,7 +85,7 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
     if (tex.width <= 0 || tex.height <= 0) return;
     const bool custom = program && !program->isStandard();
     const Shading shading{program, blend, color, varying, custom, !custom && !varying && color == kWhite,
-                          kernels_->blendKernel(blend)};
+                          kernels_->blendKernel(blend), kernels_->blendRectKernel(blend)};
 
     const TexParams& params = texture.getTexParameters();
     const double rho = std::max(std::hypot(map.ux, map.vx), std::hypot(map.uy, map.vy));
@@ -233,30 +262,18 @@ int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixe
 // The texel index less the column, and the fraction, are affine in the
 // column, so what both end columns show holds for those between.
 bool RenderContext::planOneRun(int bx0, int n, const FixedMap& map, const pixel::TexelGrid& tex, bool linear) {
-    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
-    const std::uint64_t first = step(map.u, bx0, map.ux) + (linear ? texel::kHalfFraction : 0);
-    const std::uint64_t last = first + static_cast<std::uint64_t>(n - 1) * map.ux;
-    for (int sign : {1, -1}) {
-        const std::uint64_t unit = sign > 0 ? kOne : -kOne;
-        const auto deviation = static_cast<std::int64_t>(map.ux - unit);
-        if (deviation <= -(std::int64_t(1) << 40) || deviation >= (std::int64_t(1) << 40)) continue;
-        const auto e0 = static_cast<std::int64_t>(first);
-        const auto e1 = static_cast<std::int64_t>(last - static_cast<std::uint64_t>(n - 1) * unit);
-        // Same texel offset and, for bilinear, the same fraction at both ends.
-        const int bucket = linear ? 24 : 32;
-        if ((e0 >> bucket) != (e1 >> bucket)) continue;
-        const auto i0 = static_cast<std::int64_t>(e0 >> 32);
-        const unsigned f = linear ? static_cast<unsigned>((e0 >> 24) & 0xFF) : 0;
-        const std::int64_t lo = sign > 0 ? i0 : i0 - (n - 1), hi = sign > 0 ? i0 + (n - 1) : i0;
-        if (f == 0 && lo >= 0 && hi < tex.width) {
-            columnRuns_.push_back(ColumnRun{sign > 0 ? ColumnRun::kCopy : ColumnRun::kReverse, 0, n,
-                                            static_cast<std::int32_t>(lo * 4), 0});
-            return true;
-        }
-        if (f != 0 && sign > 0 && lo >= 0 && hi + 1 < tex.width) {
-            columnRuns_.push_back(ColumnRun{ColumnRun::kLerp, 0, n, static_cast<std::int32_t>(lo * 4), f});
-            return true;
-        }
+    const UnitSteps steps = unitSteps(step(map.u, bx0, map.ux), map.ux, n, linear);
+    if (!steps.found) return false;
+    const std::int64_t lo = steps.sign > 0 ? steps.first : steps.first - (n - 1);
+    const std::int64_t hi = steps.sign > 0 ? steps.first + (n - 1) : steps.first;
+    if (steps.fraction == 0 && lo >= 0 && hi < tex.width) {
+        columnRuns_.push_back(ColumnRun{steps.sign > 0 ? ColumnRun::kCopy : ColumnRun::kReverse, 0, n,
+                                        static_cast<std::int32_t>(lo * 4), 0});
+        return true;
+    }
+    if (steps.fraction != 0 && steps.sign > 0 && lo >= 0 && hi + 1 < tex.width) {
+        columnRuns_.push_back(ColumnRun{ColumnRun::kLerp, 0, n, static_cast<std::int32_t>(lo * 4), steps.fraction});
+        return true;
     }
     return false;
 }
@@ -337,6 +354,24 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         // take one texture row each: a tight loop, as small pictures spend
         // most of their time between rows.
         const std::int32_t offset = columnRuns_[0].offset;
+        // A rectangle on consecutive texture rows taken whole: one call.
+        if (shading.blendRectKernel && raster.isRectangle()) {
+            const int rows = raster.lastRow() - firstRow + 1;
+            const UnitSteps steps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
+            const std::int64_t last = steps.first + steps.sign * static_cast<std::int64_t>(rows - 1);
+            if (steps.found && steps.fraction == 0 && std::min(steps.first, last) >= 0 &&
+                std::max(steps.first, last) < tex.height) {
+                int x0, x1;
+                raster.span(firstRow, x0, x1);
+                for (int y = firstRow; y <= raster.lastRow(); ++y) rowToDraw(y);
+                const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
+                                            tex.row(static_cast<int>(steps.first)) + offset + (x0 - bx0) * 4,
+                                            steps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
+                shading.blendRectKernel(rect);
+                pathRows_.direct += rows;
+                return;
+            }
+        }
         std::uint64_t v = step(map.v, firstRow, map.vy) + (linear ? texel::kHalfFraction : 0);
         for (; firstRow <= raster.lastRow(); ++firstRow, v += map.vy) {
             const int j = static_cast<int>(static_cast<std::int64_t>(v) >> 32);

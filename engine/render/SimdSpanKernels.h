@@ -311,6 +311,23 @@ BlendKernel blendKernelSimd(BlendFunc func) {
     return func == BlendFunc::disable() ? &copyPixels<X> : blendKernelFor<X>(func);
 }
 
+// A row kernel over a rectangle, without a call between rows.
+template <BlendKernel K>
+void blendRect(const BlendRect& r) {
+    for (int y = 0; y < r.rows; ++y) K(r.dst + y * r.dstStride, r.src + y * r.srcStride, r.n);
+}
+
+// For the functions the game draws most with.
+template <class X>
+BlendRectKernel blendRectKernelSimd(BlendFunc func) {
+    if (func == BlendFunc::disable()) return &blendRect<&copyPixels<X>>;
+    if (func == BlendFunc::alphaPremultiplied()) return &blendRect<&blendOver<X>>;
+    if (func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA && func.src == BlendFactor::ZERO) return &blendRect<&blendErase<X>>;
+    if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_ALPHA) return &blendRect<&blendAny<X, kDA, kZ>>;
+    if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_COLOR) return &blendRect<&blendAny<X, kDC, kZ>>;
+    return nullptr;
+}
+
 template <class X>
 void blendSimd(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func) {
     if (n > 0) blendKernelSimd<X>(func)(dst, src, n);
