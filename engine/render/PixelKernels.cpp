@@ -97,6 +97,10 @@ void fillReference(std::uint8_t* dst, int n, std::uint32_t value) {
     for (int i = 0; i < n; ++i) std::memcpy(dst + i * 4, &value, 4);
 }
 
+void fillRectReference(std::uint8_t* dst, std::ptrdiff_t stride, int n, int rows, std::uint32_t value) {
+    for (int y = 0; y < rows; ++y) fillReference(dst + y * stride, n, value);
+}
+
 void lerpReference(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int n, unsigned w) {
     for (int i = 0; i < n * 4; ++i) out[i] = static_cast<std::uint8_t>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
 }
@@ -132,10 +136,10 @@ void sampleNearestReference(std::uint8_t* out, const TexelGrid& tex, std::uint64
     for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::nearestSample(tex, u, v));
 }
 
-constexpr SpanKernels kReference{&blendKernelReference,  &blendRectKernelReference, &blendReference,
-                                 &fillReference,         &modulateReference,        &lerpReference,
-                                 &lerpOverReference,     &filterColumnsReference,   &gatherReference,
-                                 &sampleLinearReference, &sampleNearestReference};
+constexpr SpanKernels kReference{&blendKernelReference, &blendRectKernelReference, &blendReference,
+                                 &fillReference, &fillRectReference, &modulateReference,
+                                 &lerpReference, &lerpOverReference, &filterColumnsReference,
+                                 &gatherReference, &sampleLinearReference, &sampleNearestReference};
 
 bool processorHasAvx2() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

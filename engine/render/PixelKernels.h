@@ -53,8 +53,10 @@ struct SpanKernels {
     // the function (then the rows go through blendKernel).
     BlendRectKernel (*blendRectKernel)(BlendFunc func);
     void (*blend)(std::uint8_t* dst, const std::uint8_t* src, int n, BlendFunc func);
-    // Sets n pixels to one value (its bytes in memory order).
+    // Sets n pixels to one value (its bytes in memory order); the same for
+    // rows of n pixels, each stride bytes after the last.
     void (*fill)(std::uint8_t* dst, int n, std::uint32_t value);
+    void (*fillRect)(std::uint8_t* dst, std::ptrdiff_t stride, int n, int rows, std::uint32_t value);
     // out = (in * colour + 127) / 255 per channel.
     void (*modulate)(std::uint8_t* out, const std::uint8_t* in, int n, Color4B color);
     // out = (a * (256 - w) + b * w + 128) >> 8 on every byte, w in 0..256.

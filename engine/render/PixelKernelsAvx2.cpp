@@ -215,9 +215,9 @@ void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, 
 }
 
 constexpr SpanKernels kAvx2{&blendKernelSimd<Avx2>, &blendRectKernelSimd<Avx2>, &blendSimd<Avx2>,
-                            &fillSimd<Avx2>,        &modulateSimd<Avx2>,        &lerpSimd<Avx2>,
-                            &lerpOverSimd<Avx2>,    &filterColumnsAvx2,       &gatherSimd<Avx2>,
-                            &sampleLinearAvx2,     &sampleNearestScalar};
+                            &fillSimd<Avx2>, &fillRectSimd<Avx2>, &modulateSimd<Avx2>,
+                            &lerpSimd<Avx2>, &lerpOverSimd<Avx2>, &filterColumnsAvx2,
+                            &gatherSimd<Avx2>, &sampleLinearAvx2, &sampleNearestScalar};
 
 }  // namespace
 

@@ -119,9 +119,9 @@ void sampleLinearSse2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, 
 }
 
 constexpr SpanKernels kSse2{&blendKernelSimd<Sse2>, &blendRectKernelSimd<Sse2>, &blendSimd<Sse2>,
-                            &fillSimd<Sse2>,        &modulateSimd<Sse2>,        &lerpSimd<Sse2>,
-                            &lerpOverSimd<Sse2>,    &filterColumnsSse2,       &gatherSimd<Sse2>,
-                            &sampleLinearSse2,     &sampleNearestScalar};
+                            &fillSimd<Sse2>, &fillRectSimd<Sse2>, &modulateSimd<Sse2>,
+                            &lerpSimd<Sse2>, &lerpOverSimd<Sse2>, &filterColumnsSse2,
+                            &gatherSimd<Sse2>, &sampleLinearSse2, &sampleNearestScalar};
 
 }  // namespace
 

@@ -189,6 +189,21 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
                       (blend == BlendFunc::disable() || (blend == BlendFunc::alphaPremultiplied() && color.a == 255));
     if (!varying && !fill) kernels_->fill(shaded_.data(), box.x1 - box.x0, value);
     const pixel::BlendKernel kernel = kernels_->blendKernel(blend);
+    const pixel::BlendRectKernel rectKernel = kernels_->blendRectKernel(blend);
+    if (!reference && !varying && raster.isRectangle() && (fill || rectKernel)) {
+        // Every row alike: one call for the rectangle.
+        int x0, x1;
+        raster.span(raster.firstRow(), x0, x1);
+        const int rows = raster.lastRow() - raster.firstRow() + 1;
+        for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) rowToDraw(y);
+        std::uint8_t* dst = target_.row(raster.firstRow()) + x0 * 4;
+        if (fill) {
+            kernels_->fillRect(dst, target_.stride, x1 - x0, rows, value);
+        } else {
+            rectKernel(pixel::BlendRect{dst, target_.stride, shaded_.data(), 0, x1 - x0, rows});
+        }
+        return;
+    }
     const int first = reference ? box.y0 : raster.firstRow(), last = reference ? box.y1 - 1 : raster.lastRow();
     for (int y = first; y <= last; ++y) {
         int x0, x1;

@@ -351,6 +351,11 @@ void fillSimd(std::uint8_t* dst, int n, std::uint32_t value) {
 }
 
 template <class X>
+void fillRectSimd(std::uint8_t* dst, std::ptrdiff_t stride, int n, int rows, std::uint32_t value) {
+    for (int y = 0; y < rows; ++y) fillSimd<X>(dst + y * stride, n, value);
+}
+
+template <class X>
 inline typename X::V modulateChunk(typename X::V t, typename X::V c) {
     return X::pack(scale<X>(X::lo8(t), c), scale<X>(X::hi8(t), c));
 }
