@@ -12,8 +12,9 @@ constexpr double kSubpixel = 256.0;
 // fixed-point products stay far inside 64 bits.
 constexpr double kGuard = 4096.0;
 
-using raster::ceilDiv;
-using raster::floorDiv;
+// Division by 256 rounding down or up, by shifts (arithmetic on negatives).
+inline std::int64_t floor256(std::int64_t a) { return a >> 8; }
+inline std::int64_t ceil256(std::int64_t a) { return -((-a) >> 8); }
 
 // Rounds half away from zero, like llround; exact here, where v is a float
 // times 256 well inside 2^40.
@@ -124,20 +125,20 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
         if (e.dy == 0) {
             // Bounds the rows: dx * (cy - y0) + bias >= 0.
             if (e.dx > 0) {
-                rowLo = std::max(rowLo, ceilDiv(e.y0 - 128, 256));
+                rowLo = std::max(rowLo, ceil256(e.y0 - 128));
             } else {
-                rowHi = std::min(rowHi, floorDiv(e.y0 - 129, 256));
+                rowHi = std::min(rowHi, floor256(e.y0 - 129));
             }
             continue;
         }
         if (e.dx == 0) {
-            // -dy * px + dy * x0 + bias >= 0 for every row.
-            const std::int64_t k = e.dy * e.x0 + e.bias;
-            const std::int64_t a = e.dy < 0 ? -e.dy : e.dy;
+            // dy * (x0 - px) + bias >= 0 for every row: centres px = 256 c + 128
+            // from x0 on (left edge) or up to x0 (right edge), x0 itself
+            // only on a left edge.
             if (e.dy < 0) {
-                fixedLo_ = std::max(fixedLo_, ceilDiv(-k - 128 * a, 256 * a));
+                fixedLo_ = std::max(fixedLo_, ceil256(e.x0 - 128 + (e.bias != 0)));
             } else {
-                fixedHi_ = std::min(fixedHi_, floorDiv(k - 128 * a, 256 * a));
+                fixedHi_ = std::min(fixedHi_, floor256(e.x0 - 128 - (e.bias != 0)));
             }
             continue;
         }
@@ -146,10 +147,10 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     if (fixedLo_ > fixedHi_) return false;
     // Rows whose centre (256 r + 128) lies within [minY, maxY], likewise
     // the columns; inside the clip.
-    box_.y0 = static_cast<int>(std::max<std::int64_t>(ceilDiv(minY - 128, 256), clip.y0));
-    box_.y1 = static_cast<int>(std::min<std::int64_t>(floorDiv(maxY - 128, 256), clip.y1 - 1)) + 1;
-    box_.x0 = static_cast<int>(std::max<std::int64_t>(ceilDiv(minX - 128, 256), clip.x0));
-    box_.x1 = static_cast<int>(std::min<std::int64_t>(floorDiv(maxX - 128, 256), clip.x1 - 1)) + 1;
+    box_.y0 = static_cast<int>(std::max<std::int64_t>(ceil256(minY - 128), clip.y0));
+    box_.y1 = static_cast<int>(std::min<std::int64_t>(floor256(maxY - 128), clip.y1 - 1)) + 1;
+    box_.x0 = static_cast<int>(std::max<std::int64_t>(ceil256(minX - 128), clip.x0));
+    box_.x1 = static_cast<int>(std::min<std::int64_t>(floor256(maxX - 128), clip.x1 - 1)) + 1;
     // The rows and columns spans can take, inside the horizontal and vertical edges too.
     firstRow_ = static_cast<int>(std::max<std::int64_t>(box_.y0, rowLo));
     lastRow_ = static_cast<int>(std::min<std::int64_t>(box_.y1 - 1, rowHi));
