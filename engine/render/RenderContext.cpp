@@ -195,7 +195,8 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
         int x0, x1;
         raster.span(raster.firstRow(), x0, x1);
         const int rows = raster.lastRow() - raster.firstRow() + 1;
-        for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) rowToDraw(y);
+        if (pendingRows_ > 0)
+            for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) rowToDraw(y);
         std::uint8_t* dst = target_.row(raster.firstRow()) + x0 * 4;
         if (fill) {
             kernels_->fillRect(dst, target_.stride, x1 - x0, rows, value);

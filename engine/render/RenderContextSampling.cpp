@@ -87,9 +87,13 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
     const Shading shading{program, blend, color, varying, custom, !custom && !varying && color == kWhite,
                           kernels_->blendKernel(blend), kernels_->blendRectKernel(blend)};
 
+    // Minified or magnified picks the filter, where the two differ.
     const TexParams& params = texture.getTexParameters();
-    const double rho = std::max(std::hypot(map.ux, map.vx), std::hypot(map.uy, map.vy));
-    const bool linear = isLinear(rho > 1.0 ? params.minFilter : params.magFilter);
+    bool linear = isLinear(params.magFilter);
+    if (isLinear(params.minFilter) != linear) {
+        const double rho = std::max(std::hypot(map.ux, map.vx), std::hypot(map.uy, map.vy));
+        linear = isLinear(rho > 1.0 ? params.minFilter : params.magFilter);
+    }
     // Bilinear samples are taken between the four texel centres around them.
     const double shift = linear ? 0.5 : 0.0;
     const FixedMap fixed{toFixed(map.u0 + 0.5 * map.ux + 0.5 * map.uy - shift), toFixed(map.ux), toFixed(map.uy),
@@ -363,7 +367,8 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
                 std::max(steps.first, last) < tex.height) {
                 int x0, x1;
                 raster.span(firstRow, x0, x1);
-                for (int y = firstRow; y <= raster.lastRow(); ++y) rowToDraw(y);
+                if (pendingRows_ > 0)
+                    for (int y = firstRow; y <= raster.lastRow(); ++y) rowToDraw(y);
                 const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
                                             tex.row(static_cast<int>(steps.first)) + offset + (x0 - bx0) * 4,
                                             steps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
