@@ -104,13 +104,18 @@ struct Draw {
     std::string what;
 };
 
+// Any draw, or only rectangles on whole pixels, which the fast contexts
+// blend or fill in one call for the functions the game draws most with.
+enum class Mix { Any, Rectangles };
+
 // A picture's quad under one of the maps the game draws with: whole-pixel
 // copies (mirrored too), fractional offsets, scales, rotations (right
 // angles and any), far beyond the target, or a strip whose corners and
 // colours differ.
-Draw randomDraw(Random& r, int targetW, int targetH) {
+Draw randomDraw(Random& r, int targetW, int targetH, Mix mix) {
+    const bool rectangles = mix == Mix::Rectangles;
     Draw d;
-    d.texture = r.chance(90) ? randomPicture(r) : nullptr;
+    d.texture = r.chance(rectangles ? 65 : 90) ? randomPicture(r) : nullptr;
     const float w = d.texture ? static_cast<float>(d.texture->getPixelsWide()) : r.uniform(1, 60);
     const float h = d.texture ? static_cast<float>(d.texture->getPixelsHigh()) : r.uniform(1, 60);
     // Texture coordinates: the picture, a part of it, or past its edges.
@@ -141,7 +146,7 @@ Draw randomDraw(Random& r, int targetW, int targetH) {
     std::ostringstream what;
     // Whole pixels along neither, one or both axes.
     bool wholeX = false, wholeY = false;
-    switch (r.below(9)) {
+    switch (rectangles ? 0 : r.below(9)) {
         case 0:  // whole pixels, mirrored or not
         case 8:
             sx = r.chance(25) ? -1.f : 1.f;
@@ -193,7 +198,7 @@ Draw randomDraw(Random& r, int targetW, int targetH) {
     if (wholeY) ty = std::round(cy);
     d.nodeToWorld = AffineTransform{sx * cs, sx * sn, -sy * sn, sy * cs, tx, ty};
 
-    if (r.chance(12)) {
+    if (!rectangles && r.chance(12)) {
         // Corners moved off the parallelogram and colours that differ: the
         // strip is drawn as triangles with colours across them.
         for (int i = 0; i < 4; ++i) {
@@ -203,14 +208,21 @@ Draw randomDraw(Random& r, int targetW, int targetH) {
         }
         what << ", uneven strip";
     }
-    if (r.chance(8)) {
+    if (!rectangles && r.chance(8)) {
         d.strip[4] = vertex(2 * w, h, u1, v0);
         d.strip[5] = vertex(2 * w, 0, u1, v1);
         d.count = 6;
         what << ", six vertices";
     }
     d.blend = randomBlend(r);
-    if (d.texture && r.chance(10)) {
+    if (rectangles) {
+        const BlendFunc oneCall[] = {BlendFunc::alphaPremultiplied(), BlendFunc::disable(),
+                                     {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
+                                     {BlendFactor::DST_ALPHA, BlendFactor::ZERO},
+                                     {BlendFactor::DST_COLOR, BlendFactor::ZERO}};
+        if (r.chance(80)) d.blend = oneCall[r.below(5)];
+    }
+    if (!rectangles && d.texture && r.chance(10)) {
         d.program = ShaderProgram::createWithFunction(r.chance(50) ? &fragmentGray : &fragmentPositionTextureColor, {});
         what << ", program";
     }
@@ -252,14 +264,12 @@ std::string firstDifference(const Target& a, const Target& b) {
 
 class FastPathEqualityTest : public fixtures::EngineTest {};
 
-}  // namespace
-
-TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
+// Draws of the mix on every seed, by the reference and by each kernel set,
+// compared now and then and at the end; the rows each path took are added
+// to reached.
+void drawAndCompare(const std::vector<std::uint32_t>& seeds, Mix mix, RenderContext::PathRows& reached) {
     const std::vector<pixel::KernelSet> sets = fastSets();
     ASSERT_FALSE(sets.empty());
-    RenderContext::PathRows reached;
-    const std::uint32_t seeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597,
-                                   2584, 4181, 6765, 10946, 17711, 28657, 46368, 75025};
     for (std::uint32_t seed : seeds) {
         Random r(seed);
         const int w = 1 + r.below(260), h = 1 + r.below(180);
@@ -270,9 +280,10 @@ TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
         // and scales by the view.
         AffineTransform designToPixel;
         if (r.chance(50)) {
-            const float scale = r.chance(70) ? 1.f : r.uniform(0.5f, 2.f);
+            const float scale = r.chance(70) || mix == Mix::Rectangles ? 1.f : r.uniform(0.5f, 2.f);
             const float shift = r.uniform(-5, 5);
-            designToPixel = AffineTransform{scale, 0, 0, -scale, r.chance(50) ? std::round(shift) : shift, static_cast<float>(h)};
+            const bool whole = r.chance(50) || mix == Mix::Rectangles;
+            designToPixel = AffineTransform{scale, 0, 0, -scale, whole ? std::round(shift) : shift, static_cast<float>(h)};
         }
         RenderContext ref(reference.surface, designToPixel);
         ref.setKernelSet(pixel::KernelSet::Reference);
@@ -281,24 +292,25 @@ TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
             contexts.push_back(std::make_unique<RenderContext>(fast[i].surface, designToPixel));
             contexts.back()->setKernelSet(sets[i]);
         }
-        if (r.chance(30)) {
-            const PixelRect clip{r.below(w), r.below(h), r.below(w + 1), r.below(h + 1)};
+        // Clips of any corners (empty ones too), or for rectangles a part
+        // of the target they are cut to.
+        auto clipAll = [&] {
+            const PixelRect clip = mix == Mix::Rectangles
+                                       ? PixelRect{r.below(w / 2 + 1), r.below(h / 2 + 1), w - r.below(w / 2 + 1), h - r.below(h / 2 + 1)}
+                                       : PixelRect{r.below(w), r.below(h), r.below(w + 1), r.below(h + 1)};
             ref.setClipRect(clip);
             for (auto& c : contexts) c->setClipRect(clip);
-        }
+        };
+        if (r.chance(30)) clipAll();
         for (int n = 0; n < 20; ++n) {
-            if (r.chance(5)) {
-                const PixelRect clip{r.below(w), r.below(h), r.below(w + 1), r.below(h + 1)};
-                ref.setClipRect(clip);
-                for (auto& c : contexts) c->setClipRect(clip);
-            }
+            if (r.chance(5)) clipAll();
             // Now and then a clear, which the fast contexts put off until rows are drawn on.
             if (r.chance(15)) {
                 const Color4B c = r.premultiplied();
                 ref.clear(c);
                 for (auto& ctx : contexts) ctx->clear(c);
             }
-            const Draw d = randomDraw(r, w, h);
+            const Draw d = randomDraw(r, w, h, mix);
             ref.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
             for (std::size_t i = 0; i < sets.size(); ++i) {
                 contexts[i]->drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
@@ -316,10 +328,27 @@ TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
         }
         EXPECT_EQ(ref.getPathRows().direct + ref.getPathRows().filtered + ref.getPathRows().general, 0);
     }
+}
+
+}  // namespace
+
+TEST_F(FastPathEqualityTest, EveryKernelSetDrawsWhatTheReferenceDraws) {
+    RenderContext::PathRows reached;
+    drawAndCompare({1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765, 10946, 17711,
+                    28657, 46368, 75025},
+                   Mix::Any, reached);
     // The seeds reach every path.
     EXPECT_GT(reached.direct, 0);
     EXPECT_GT(reached.filtered, 0);
     EXPECT_GT(reached.general, 0);
+}
+
+// Rectangles on whole pixels, mirrored or not, solid or textured, on rows
+// of the target a clear has left: the one-call fills and blends.
+TEST_F(FastPathEqualityTest, RectanglesInOneCallDrawWhatTheReferenceDraws) {
+    RenderContext::PathRows reached;
+    drawAndCompare({4, 7, 11, 18, 29, 47, 76, 123, 199, 322, 521, 843, 1364, 2207, 3571, 5778, 9349, 15127}, Mix::Rectangles, reached);
+    EXPECT_GT(reached.direct, 0);
 }
 
 // The samplers at coordinates anywhere, near and past every edge, with
