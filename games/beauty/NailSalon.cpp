@@ -16,6 +16,8 @@
 #include "frame/MiniGameLayout.h"
 #include "games/common/ShapePaint.h"
 #include "frame/PatternDragSprite.h"
+#include "frame/StagepropOption.h"
+#include "frame/StagepropSprite.h"
 
 namespace {
 
@@ -51,13 +53,12 @@ void NailSalon::buildSubStep(int n) {
         case 2: buffNails(); break;
         case 3: colourNails(); break;
         case 4: patternNails(); break;
-        case 5:
-            // The jewellery is not built yet: on to the hand pattern.
-            endPatterns();
-            stepIndex = 7;
+        case 5: rings(); break;
+        case 6: charms(); break;
+        case 7:
+            removeStagePanel();
             patternHand();
             break;
-        case 7: patternHand(); break;
         case 8: sprayShine(); break;
         default: successShow(); break;
     }
@@ -134,6 +135,171 @@ void NailSalon::patternNails() {
     if (!patternSetUp(pattern, {h.width / 2.f + 6.5f, h.height - p.height / 2.f - 8.f}, 9))
         return passOver("the nail pattern");
     patternWith(0.004f, "Game1:game1_003", 13);
+}
+
+// ---- The jewellery ----------------------------------------------------------
+
+void NailSalon::rings() {
+    endPatterns();
+    NQAudio::sound.play("Game1:game1_007");
+    addTip(1, {50, 510});
+    addTip(1, {222, 800});
+    targetsLeft = 2;
+    openStagePanel(kStageNailRings);
+}
+
+void NailSalon::charms() {
+    removeStagePanel();
+    NQAudio::sound.play("Game1:game1_011");
+    const float hw = sizeOf(hand).width;
+    bracelet = GamePictures::sprite("ns_bracelet.png");
+    const float bh = sizeOf(bracelet).height;
+    eng::Sprite* charm = GamePictures::sprite("spo_10_35.png");
+    charm->setPosition(60, 40);
+    bracelet->addChild(charm, 13);
+    bracelet->setPosition(hw / 2 + 20, -bh);
+    hand->addChild(bracelet, kBraceletZ);
+    runToolMove(bracelet, eng::MoveTo::create(0.7f, {hw / 2 + 20, 2 * bh + 10}));
+    addTip(1, {164, 193});
+    addTip(2, {273, 196});
+    addTip(3, {329, 194});
+    targetsLeft = 3;
+    openStagePanel(kStageBraceletCharms);
+}
+
+bool NailSalon::openStagePanel(StageType stage) {
+    stagePanel = StagepropOption::create();
+    if (!stagePanel) {
+        // Nothing to choose from: the player goes on at once.
+        eng::engineLog("NailSalon: no stage-prop panel for sub-step %d; it is passed over", stepIndex);
+        setManualNextStepVisible(true, false);
+        return false;
+    }
+    stagePanel->setup(stage, this);
+    addChild(stagePanel, kStagePanelZ);
+    return true;
+}
+
+void NailSalon::removeStagePanel() {
+    if (stagePanel) stagePanel->removeFromParentAndCleanup(true);
+    stagePanel = nullptr;
+}
+
+void NailSalon::addTip(int type, const eng::Vec2& at) {
+    eng::Sprite* tip = createTip(1.f, true);
+    tip->setPosition(at);
+    tip->setUserObject(eng::Integer::create(type));
+    hand->addChild(tip, kTipZ);
+}
+
+int NailSalon::tipTypeOf(const eng::Node* tip) {
+    const auto* type = tip ? dynamic_cast<const eng::Integer*>(tip->getUserObject()) : nullptr;
+    return type && type->value() >= 1 && type->value() <= 3 ? type->value() : -1;
+}
+
+std::vector<eng::Sprite*> NailSalon::tips() const {
+    std::vector<eng::Sprite*> out;
+    if (!hand) return out;
+    for (eng::Node* child : hand->getChildren())
+        if (auto* tip = dynamic_cast<eng::Sprite*>(child); tip && tipTypeOf(tip) > 0) out.push_back(tip);
+    return out;
+}
+
+int NailSalon::getTipTypeBySelectedIdx(int index) const {
+    if (stepIndex == 5) return 1;
+    if (stepIndex != 6) return -1;
+    if (index <= 1 || (index >= 6 && index <= 18)) return 1;
+    if (index == 2 || index == 3 || (index >= 19 && index <= 31)) return 2;
+    return 3;
+}
+
+eng::Node* NailSalon::itemsOn() const { return stepIndex == 6 ? static_cast<eng::Node*>(bracelet) : hand; }
+
+StagepropSprite* NailSalon::placedItem(StagepropType kind, int type, const eng::Rect* meets, int notIndex) const {
+    eng::Node* on = itemsOn();
+    if (!on) return nullptr;
+    for (eng::Node* child : on->getChildren()) {
+        auto* item = dynamic_cast<StagepropSprite*>(child);
+        if (!item || item->kind != kind || item->tipType != type || item->index == notIndex) continue;
+        if (meets && !on->nodeToWorldTransform().apply(item->boundingBox()).intersectsRect(*meets)) continue;
+        return item;
+    }
+    return nullptr;
+}
+
+void NailSalon::fillTip(eng::Sprite* tip, StagepropType kind, int index, int type) {
+    StagepropSprite* item = StagepropSprite::createStagepropSprite(kind, index);
+    eng::Node* on = itemsOn();
+    if (!item || !on) return;
+    item->tipType = type;
+    const eng::Vec2 at = tip->getPosition();
+    if (stepIndex == 6) {
+        item->setPosition(on->convertToNodeSpace(hand->convertToWorldSpace(at)));
+        on->addChild(item, type == 2 ? kItemZ + 1 : kItemZ);
+    } else {
+        item->setPosition(at);
+        on->addChild(item, kItemZ);
+    }
+    tip->removeFromParentAndCleanup(true);
+    playStageproChangeEffect(item);
+    addHeartAction(on->convertToWorldSpace(item->getPosition()), 1.f);
+}
+
+void NailSalon::stageproSelected(StagepropType kind, int index) {
+    if (stepIndex != 5 && stepIndex != 6) return;
+    const int type = getTipTypeBySelectedIdx(index);
+    // Found first: the fill changes the hand's children.
+    for (eng::Sprite* tip : tips()) {
+        if (tipTypeOf(tip) != type) continue;
+        fillTip(tip, kind, index, type);
+        return;
+    }
+    StagepropSprite* item = placedItem(kind, type, nullptr, index);
+    if (!item) item = placedItem(kind, type, nullptr, -1);
+    if (!item) return;
+    item->updateStagepropTexture(index);
+    playStageproChangeEffect(item);
+}
+
+void NailSalon::stageproDragStart(StagepropType, int index) {
+    const int type = getTipTypeBySelectedIdx(index);
+    for (eng::Sprite* tip : tips()) tip->setVisible(tipTypeOf(tip) == type);
+}
+
+void NailSalon::stageproDraged(StagepropType kind, int index, const eng::Rect& dropRect) {
+    for (eng::Sprite* tip : tips()) tip->setVisible(true);
+    if (stepIndex != 5 && stepIndex != 6) return;
+    const int type = getTipTypeBySelectedIdx(index);
+    for (eng::Sprite* tip : tips()) {
+        if (tipTypeOf(tip) != type || !hand->nodeToWorldTransform().apply(tip->boundingBox()).intersectsRect(dropRect))
+            continue;
+        fillTip(tip, kind, index, type);
+        return;
+    }
+    if (StagepropSprite* item = placedItem(kind, type, &dropRect, -1)) {
+        item->updateStagepropTexture(index);
+        playStageproChangeEffect(item);
+    }
+}
+
+void NailSalon::playStageproChangeEffect(StagepropSprite* item) {
+    if (!item) return;
+    auto* running = dynamic_cast<eng::ParticleSystem*>(item->getChildByTag(kItemSparkle));
+    if (running && !running->isActive()) {
+        // A finished one still fading out would hide the next under its tag.
+        running->removeFromParentAndCleanup(true);
+        running = nullptr;
+    }
+    if (!running) {
+        if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create("nail.plist")) {
+            sparkle->setAutoRemoveOnFinish(true);
+            const eng::Size size = item->boundingBox().size;
+            sparkle->setPosition(size.width / 2, size.height / 2);
+            item->addChild(sparkle, kItemSparkle);
+            sparkle->setTag(kItemSparkle);
+        }
+    }
+    NQAudio::sound.play("Common:common_012");
 }
 
 void NailSalon::patternHand() {
@@ -250,7 +416,8 @@ void NailSalon::sprayMove(const eng::Vec2& p0, const eng::Vec2& p1) {
 // ---- Heart flow ---------------------------------------------------------------
 
 void NailSalon::playStepOverSound() {
-    if (stepIndex == 1 || stepIndex == 3 || stepIndex == 7) playPraise();
+    // The second ring's heart, when the first one's flow has ended.
+    if (stepIndex == 1 || stepIndex == 3 || stepIndex == 7 || (stepIndex == 5 && targetsLeft == 1)) playPraise();
 }
 
 void NailSalon::addHeartOverHander() {
@@ -267,6 +434,10 @@ void NailSalon::addHeartOverHander() {
         case 4:
             setManualNextStepVisible(true, false);
             break;
+        case 5:
+        case 6:
+            if (countTargetDown()) setManualNextStepVisible(true, false);
+            break;
         case 7:
             setManualNextStepVisible(true, true);
             break;
@@ -280,4 +451,5 @@ void NailSalon::addHeartOverHander() {
 
 void NailSalon::transitionInActionOver() {
     if (stepIndex == 1) NQAudio::sound.play("Game1:game1_004");
+    if ((stepIndex == 5 || stepIndex == 6) && stagePanel) stagePanel->showWithAction();
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <vector>
+
 #include "frame/StagepropOptionDelegate.h"
 #include "games/beauty/NailStep.h"
 
 class DressupModel;
+class StagepropOption;
+class StagepropSprite;
 
 namespace eng {
 class Armature;
 }
 
 // The manicure: on one hand the player clips the nails, buffs five rough
-// nails, colours the nails, paints patterns on them, paints a pattern on
-// the hand and sprays shine on the nails; then the hand rises for the
-// success show.
+// nails, colours the nails, paints patterns on them, puts on two rings and
+// hangs three charms on a bracelet, paints a pattern on the hand and sprays
+// shine on the nails; then the hand rises for the success show.
 class NailSalon : public NailStep, public StagepropOptionDelegate {
 public:
     static constexpr int kHandZ = 1;
@@ -20,11 +24,19 @@ public:
     static constexpr int kShineZ = 12;
     // The spray's shine carries this as its user object.
     static constexpr int kShineMark = 999;
+    static constexpr int kTipZ = 11;
+    static constexpr int kItemZ = 12;
+    static constexpr int kBraceletZ = 10;
+    static constexpr int kStagePanelZ = 88;
+    // The sparkle of a placed or changed item.
+    static constexpr int kItemSparkle = 6501;
 
     bool init() override;
 
     DressupModel* hand = nullptr;
     eng::Sprite* shine = nullptr;
+    eng::Sprite* bracelet = nullptr;
+    StagepropOption* stagePanel = nullptr;
 
     void playStepOverSound() override;
     void addHeartOverHander() override;
@@ -32,6 +44,16 @@ public:
 
     // The last action of the success show.
     void gotoNextStep();
+
+    // The hook an item of the panel goes to: at the rings always 1, at the
+    // charms by the item's index, -1 otherwise.
+    int getTipTypeBySelectedIdx(int index) const;
+    void stageproSelected(StagepropType kind, int index) override;
+    void stageproDragStart(StagepropType kind, int index) override;
+    void stageproDraged(StagepropType kind, int index, const eng::Rect& dropRect) override;
+    void playStageproChangeEffect(StagepropSprite* item);
+    // The free tips on the hand, in child order.
+    std::vector<eng::Sprite*> tips() const;
 
 protected:
     eng::Node* nails() const override;
@@ -45,6 +67,16 @@ private:
     void buffNails();
     void colourNails();
     void patternNails();
+    void rings();
+    void charms();
+    bool openStagePanel(StageType stage);
+    void removeStagePanel();
+    void addTip(int type, const eng::Vec2& at);
+    static int tipTypeOf(const eng::Node* tip);
+    // What the items of this sub-step hang on: the hand or the bracelet.
+    eng::Node* itemsOn() const;
+    void fillTip(eng::Sprite* tip, StagepropType kind, int index, int type);
+    StagepropSprite* placedItem(StagepropType kind, int type, const eng::Rect* meets, int notIndex) const;
     void patternHand();
     void sprayShine();
     void successShow();

@@ -42,8 +42,21 @@ TEST_F(NailSalonTest, APlayerDragsThroughEverySubStepToTheHub) {
         {"clip", [&] { clipAll(step); }, 1, 2, false, "", true},
         {"buff", [&] { buffAll(step); }, 6, 3, false, "Game1:game1_005", false},
         {"colour", [&] { colourAll(step); }, 7, 4, true, "Game1:game1_006", true},
-        {"nail patterns", [&] { patternStroke(step); }, 8, 7, true, "Game1:game1_012", false},
-        {"hand pattern", [&] { patternStroke(step); }, 9, 8, true, "Game1:game1_008", true},
+        {"nail patterns", [&] { patternStroke(step); }, 8, 5, true, "Game1:game1_007", false},
+        {"rings",
+         [&] {
+             step->transitionInActionOver();
+             step->stageproSelected(kStagepropNailRing, 0);
+             runFor(2.1);
+             step->stageproSelected(kStagepropNailRing, 1);
+         },
+         10, 6, true, "Game1:game1_011", true},
+        {"charms",
+         [&] {
+             for (int index : {0, 2, 4}) step->stageproSelected(kStagepropBraceletCharm, index);
+         },
+         13, 7, true, "Game1:game1_012", false},
+        {"hand pattern", [&] { patternStroke(step); }, 14, 8, true, "Game1:game1_008", true},
     };
     for (const Stage& s : stages) {
         SCOPED_TRACE(s.name);
@@ -79,7 +92,7 @@ TEST_F(NailSalonTest, APlayerDragsThroughEverySubStepToTheHub) {
     work(step, path, 3000);
     EXPECT_EQ(step->shine->getOpacity(), 255);
     for (int i = 0; i < 150 && step->stepIndex == 8; ++i) frames(1);
-    EXPECT_EQ(storedHearts(), 10);
+    EXPECT_EQ(storedHearts(), 15);
     EXPECT_EQ(step->stepIndex, 9);
     EXPECT_TRUE(coverShown(step));
     EXPECT_GT(heard("Game1:game1_010"), 0);
@@ -92,7 +105,7 @@ TEST_F(NailSalonTest, APlayerDragsThroughEverySubStepToTheHub) {
     runFor(2.6);
     EXPECT_TRUE(step->isLeaving);
     EXPECT_TRUE(logged("NailSalon: NailSalon1 is not built yet"));
-    EXPECT_EQ(storedHearts(), 10);
+    EXPECT_EQ(storedHearts(), 15);
     runFor(0.6);
     EXPECT_TRUE(leftForTheHub());
     EXPECT_FALSE(logged("Can not find key"));
