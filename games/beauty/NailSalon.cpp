@@ -18,6 +18,7 @@
 #include "frame/PatternDragSprite.h"
 #include "frame/StagepropOption.h"
 #include "frame/StagepropSprite.h"
+#include "games/beauty/NailSalon1.h"
 
 namespace {
 
@@ -369,11 +370,7 @@ void NailSalon::successShow() {
     StepLayer::showSuccess(show);
 }
 
-void NailSalon::gotoNextStep() {
-    if (isLeaving) return;
-    eng::engineLog("NailSalon: NailSalon1 is not built yet");
-    gobackMain();
-}
+void NailSalon::gotoNextStep() { handOverTo<NailSalon1>(); }
 
 // ---- The spray --------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "frame/StagepropOptionDelegate.h"
 #include "games/beauty/NailStep.h"
+#include "games/common/HandOver.h"
 
 class DressupModel;
 class StagepropOption;
@@ -42,8 +43,14 @@ public:
     void addHeartOverHander() override;
     void transitionInActionOver() override;
 
-    // The last action of the success show.
+    // The last action of the success show: the hand goes on to the finale.
     void gotoNextStep();
+    // The hand-over to a finale that takes the hand over; nothing once
+    // leaving, home (not completed) when the finale cannot be built.
+    template <class Finale>
+    Finale* handOverTo() {
+        return HandOver::to<Finale>(this, [this](Finale* next) { next->setModelAndShow(hand); });
+    }
 
     // The hook an item of the panel goes to: at the rings always 1, at the
     // charms by the item's index, -1 otherwise.

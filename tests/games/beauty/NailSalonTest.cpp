@@ -8,6 +8,7 @@
 #include "engine/base/Value.h"
 #include "frame/DressupModel.h"
 #include "frame/MiniGameController.h"
+#include "games/beauty/NailSalon1.h"
 
 namespace {
 
@@ -96,18 +97,27 @@ TEST_F(NailSalonTest, APlayerDragsThroughEverySubStepToTheHub) {
     EXPECT_EQ(step->stepIndex, 9);
     EXPECT_TRUE(coverShown(step));
     EXPECT_GT(heard("Game1:game1_010"), 0);
-    // The success show: the hand rises, rocks and the manicure goes home,
-    // not yet completed: its finale will be.
+    // The success show: the hand rises, rocks and goes on to the finale
+    // with its painted nails and hand.
     eng::RefGuard keep(scene);
+    eng::RefGuard keepStep(step);
+    DressupModel* hand = step->hand;
+    std::vector<eng::Node*> painted;
+    for (eng::Node* c : hand->getChildren())
+        if (dynamic_cast<eng::RenderTexture*>(c)) painted.push_back(c);
+    EXPECT_GE(painted.size(), 2u);
     runFor(1.05);
     EXPECT_EQ(step->hand->getPositionY(), step->hand->getContentSize().height / 2 - 10);
     EXPECT_GT(heard("Common:common_013"), 0);
     runFor(2.6);
     EXPECT_TRUE(step->isLeaving);
-    EXPECT_TRUE(logged("NailSalon: NailSalon1 is not built yet"));
+    EXPECT_FALSE(step->isSuccessOver);
+    auto* finale = layerAs<NailSalon1>();
+    ASSERT_NE(finale, nullptr);
+    EXPECT_EQ(finale->hand, hand);
+    for (eng::Node* p : painted) EXPECT_EQ(p->getParent(), hand);
     EXPECT_EQ(storedHearts(), 15);
-    runFor(0.6);
-    EXPECT_TRUE(leftForTheHub());
+    EXPECT_FALSE(leftForTheHub());
     EXPECT_FALSE(logged("Can not find key"));
 }
 
