@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ P onHand(double x, double y) { return {124 + x, 0.5 + y}; }
 std::string manicureScript() {
     StepScript s;
     s.toTheHub(2);
+    s.shot("00-hub");
     s.tap({110, 356});
     s.wait(1.5);
     s.shot("01-clipper");
@@ -47,6 +49,28 @@ std::string manicureScript() {
     s.wait(3.5);
     s.shot("05-nail-pattern");
     s.tap(nextStep);
+    // Rings: the drawer lists its items from (686, 825) down, 110 apart.
+    // One by a tap (the first tip), one dragged leftwards onto the second
+    // tip at (222, 800) on the hand.
+    s.wait(1.2);
+    s.shot("06-rings");
+    s.tap({686, 825});
+    s.wait(0.3);
+    const P tip = onHand(222, 800);
+    s.drag({{686, 715}, {600, 730}, tip}, 1200);
+    s.wait(3);
+    s.shot("07-ringed");
+    s.tap(nextStep);
+    // Charms: items 0, 2 and 4 hang on the first, second and third hook.
+    s.wait(1.2);
+    s.shot("08-bracelet");
+    for (double y : {825.0, 605.0, 385.0}) {
+        s.tap({686, y});
+        s.wait(0.3);
+    }
+    s.wait(3);
+    s.shot("09-charmed");
+    s.tap(nextStep);
     s.wait(1.5);
     // The hand pattern, 400 x 400 on the middle of the hand.
     const P middle = onHand(260, 820 / 2.1);
@@ -57,10 +81,10 @@ std::string manicureScript() {
             {middle.x - 160, middle.y + 20}},
            1500);
     s.wait(3.5);
-    s.shot("06-hand-pattern");
+    s.shot("10-hand-pattern");
     s.tap(nextStep);
     s.wait(1.6);
-    s.shot("07-spray");
+    s.shot("11-spray");
     // Shine: the spray (scaled 0.7) rests at (712, 864), its working point
     // (-49, -70) from it; moves of 50 units raise the shine by 5.
     const P shine = onHand(266, 820 / 2.2);
@@ -71,28 +95,55 @@ std::string manicureScript() {
     }
     s.work({712, 864}, {-49, -70}, strokes, 3000);
     s.wait(3);
-    s.shot("08-success");
+    s.shot("12-success");
+    // The finale: the hand's panel opens on the first ring's drawer.
+    s.wait(4.5);
+    s.shot("13-finale");
+    s.tap({686, 715});
+    s.wait(1);
+    s.shot("14-ring-changed");
+    // The camera, then the photo view's save and close buttons.
+    const P camera = {715, 1079};
+    s.tap(camera);
+    s.wait(2);
+    s.shot("15-photo");
+    s.tap({546, 279});
+    s.wait(2.5);
+    s.shot("16-saved");
+    s.tap({567, 904});
+    s.wait(1.5);
+    s.shot("17-closed");
+    // The next-step button, turned home where the camera was.
+    s.tap(nextStep);
     s.wait(3.5);
-    s.shot("09-hub");
+    s.shot("18-hub");
     s.line("quit");
     return s.text();
 }
 
-TEST_F(StepEndToEnd, AManicurePlayerClipsBuffsPaintsAndSpraysTheNailsAndReturnsToTheHub) {
+TEST_F(StepEndToEnd, AManicurePlayerDecoratesTheNailsTakesAPhotoInTheFinaleAndTheStationFades) {
     ASSERT_EQ(run(manicureScript()), 0) << messages;
     expectCleanMessages();
     const std::string events = file("events.txt");
-    const std::size_t in = events.find("layer NailSalon"), out = events.rfind("layer MainScene");
-    ASSERT_NE(in, std::string::npos) << events;
-    EXPECT_GT(out, in) << events;
-    // One heart for the clip, five for the nails, one for each painting and
-    // one for the shine.
-    EXPECT_EQ(storedHearts(), 10);
-    // The Java side hears what any mini-game asks: the banner and the
-    // interstitials on the way in and out, nothing of the steps.
-    EXPECT_EQ(actions(), (std::vector<int>{21, 14, 19, 20, 12, 13, 31, 12, 13, 31, 12})) << file("record.txt");
-    expectEachShotChanges({"01-clipper", "02-clipped", "03-buffed", "04-coloured", "05-nail-pattern",
-                           "06-hand-pattern", "07-spray", "08-success", "09-hub"});
+    std::size_t at = 0;
+    for (const char* layer : {"layer NailSalon\n", "layer NailSalon1\n", "layer MainScene\n"}) {
+        at = events.find(layer, at);
+        ASSERT_NE(at, std::string::npos) << layer << events;
+    }
+    // One heart for the clip, five for the nails, one for each painting, two
+    // rings, three charms and one for the shine; none in the finale.
+    EXPECT_EQ(storedHearts(), 15);
+    // The banner and the interstitials on the way in and out, and the photo
+    // view's: the banner hidden while it shows, an interstitial and the
+    // banner when it closes.
+    EXPECT_EQ(actions(), (std::vector<int>{21, 14, 19, 20, 12, 13, 31, 12, 13, 31, 12, 13, 31, 12})) << file("record.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir / "writable/location_photo_1.jpg"));
+    EXPECT_NE(file("writable/photosLocation.plist").find("<key>photo_wait_1</key>"), std::string::npos);
+    expectEachShotChanges({"01-clipper", "02-clipped", "03-buffed", "04-coloured", "05-nail-pattern", "06-rings",
+                           "07-ringed", "08-bracelet", "09-charmed", "10-hand-pattern", "11-spray", "12-success",
+                           "13-finale", "14-ring-changed", "15-photo", "16-saved", "17-closed", "18-hub"});
+    // Back in the same place of the room, the manicure's station has faded.
+    EXPECT_NE(file("shots/00-hub.png"), file("shots/18-hub.png"));
 }
 
 }  // namespace
