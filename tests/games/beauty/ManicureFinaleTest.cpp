@@ -17,6 +17,7 @@
 #include "frame/StagepropDetails.h"
 #include "frame/StagepropOption.h"
 #include "frame/StagepropSprite.h"
+#include "games/FinalePhoto.h"
 #include "games/beauty/NailSalon1.h"
 
 namespace {
@@ -50,9 +51,9 @@ constexpr eng::Color4B kButton{0, 255, 128, 255};
 constexpr eng::Color4B kHeartFrame{128, 0, 255, 255};
 constexpr eng::Color4B kClear{0, 0, 0, 0};
 
-bool near(const std::uint8_t* p, eng::Color4B c, int tolerance = 12) {
-    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
-}
+using finalephoto::near;
+using finalephoto::shown;
+using finalephoto::viewOn;
 
 class ManicureFinaleTest : public NailTest {
 protected:
@@ -117,25 +118,6 @@ protected:
             if (auto* item = dynamic_cast<StagepropSprite*>(c)) out.emplace_back(item->kind, item->index);
         std::sort(out.begin(), out.end());
         return out;
-    }
-    static PhotoView* viewOn(const eng::Node* layer) {
-        for (eng::Node* c : layer->getChildren())
-            if (auto* v = dynamic_cast<PhotoView*>(c)) return v;
-        return nullptr;
-    }
-    // The photo as it shows: its sprite drawn into a picture of its size.
-    static eng::Image* shown(const PhotoView* view) {
-        const eng::Sprite* photo = view->getPhotoSprite();
-        eng::Sprite* copy = eng::Sprite::createWithTexture(photo->getTexture(), photo->getTextureRect());
-        copy->setFlipY(photo->isFlipY());
-        const eng::Size size = copy->getContentSize();
-        copy->setPosition(size.width / 2, size.height / 2);
-        eng::RenderTexture* picture =
-            eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-        picture->beginWithClear(0, 0, 0, 0);
-        picture->visitNode(copy);
-        picture->end();
-        return picture->newImage();
     }
 
     bool gone = false;
@@ -229,13 +211,7 @@ TEST_F(ManicureFinaleTest, ThePhotoShowsTheRoomAndTheHandOnly) {
     for (const auto& [x, y] : room) EXPECT_TRUE(near(photo->rowAt(y) + x * 4, kRoom)) << x << "," << y;
     EXPECT_TRUE(near(photo->rowAt(500) + 384 * 4, kHandTop));
     EXPECT_TRUE(near(photo->rowAt(1000) + 200 * 4, kHandBottom));
-    int chrome = 0;
-    for (int y = 0; y < 1152; ++y)
-        for (int x = 0; x < 768; ++x) {
-            const std::uint8_t* p = photo->rowAt(y) + x * 4;
-            chrome += near(p, kPanel, 20) || near(p, kButton, 20) || near(p, kHeartFrame, 20);
-        }
-    EXPECT_EQ(chrome, 0);
+    EXPECT_EQ(finalephoto::pixelsNear(photo, {kPanel, kButton, kHeartFrame}), 0);
     photo->release();
 
     view->close(nullptr);

@@ -19,6 +19,7 @@
 #include "frame/StagepropDetails.h"
 #include "frame/StagepropOption.h"
 #include "frame/StagepropSprite.h"
+#include "games/FinalePhoto.h"
 #include "games/hair/HairCut3.h"
 #include "games/hair/HairDye4.h"
 #include "games/hair/HairPlay.h"
@@ -49,9 +50,9 @@ constexpr eng::Color4B kButton{0, 255, 128, 255};
 constexpr eng::Color4B kHeartFrame{128, 0, 255, 255};
 constexpr eng::Color4B kClear{0, 0, 0, 0};
 
-bool near(const std::uint8_t* p, eng::Color4B c, int tolerance = 12) {
-    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
-}
+using finalephoto::near;
+using finalephoto::shown;
+using finalephoto::viewOn;
 
 // On a screen wider than the design's shape, so the visible area starts
 // at (13.3, 0): 741.3 x 1152.
@@ -112,24 +113,6 @@ protected:
         }
         requests.clear();
         return out;
-    }
-    // The photo as it shows: its sprite drawn into a picture of its size.
-    static eng::Image* shown(const PhotoView* view) {
-        const eng::Sprite* photo = view->getPhotoSprite();
-        eng::Sprite* copy = eng::Sprite::createWithTexture(photo->getTexture(), photo->getTextureRect());
-        copy->setFlipY(photo->isFlipY());
-        const eng::Size size = copy->getContentSize();
-        copy->setPosition(size.width / 2, size.height / 2);
-        eng::RenderTexture* picture = eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-        picture->beginWithClear(0, 0, 0, 0);
-        picture->visitNode(copy);
-        picture->end();
-        return picture->newImage();
-    }
-    static PhotoView* viewOn(const eng::Node* layer) {
-        for (eng::Node* c : layer->getChildren())
-            if (auto* v = dynamic_cast<PhotoView*>(c)) return v;
-        return nullptr;
     }
     static eng::Vec2 cameraAt(const MiniGameBase* step, MenuItemSpritePem* button) {
         (void)step;
@@ -248,13 +231,7 @@ TEST_F(FinaleTest, ThePhotoShowsTheRoomAndTheModelOnly) {
             EXPECT_TRUE(near(photo->rowAt(y) + x * 4, r.room)) << x << "," << y;
         EXPECT_TRUE(near(photo->rowAt(r.topRow) + (w / 2) * 4, r.top));
         EXPECT_TRUE(near(photo->rowAt(r.bottomRow) + (w / 2) * 4, r.bottom));
-        int chrome = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t* p = photo->rowAt(y) + x * 4;
-                chrome += near(p, kPanel, 20) || near(p, kButton, 20) || near(p, kHeartFrame, 20);
-            }
-        EXPECT_EQ(chrome, 0);
+        EXPECT_EQ(finalephoto::pixelsNear(photo, {kPanel, kButton, kHeartFrame}), 0);
         photo->release();
     }
 }
