@@ -26,6 +26,7 @@ struct Glyph {
     FT_UInt index = 0;
     FT_Pos advance = 0;  // 26.6
     FT_Pos inkRight = 0;  // 26.6, from the pen
+    FT_Pos inkBelow = 0;  // 26.6, under the baseline
     char32_t code = 0;
 };
 
@@ -195,6 +196,7 @@ TextBitmap TextRasterizer::render(const std::string& utf8, const TextStyle& styl
         if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT) == 0) {
             g.advance = g.face->glyph->advance.x;
             g.inkRight = g.face->glyph->metrics.horiBearingX + g.face->glyph->metrics.width;
+            g.inkBelow = g.face->glyph->metrics.height - g.face->glyph->metrics.horiBearingY;
         }
         hardLines.back().glyphs.push_back(g);
     }
@@ -227,9 +229,16 @@ TextBitmap TextRasterizer::render(const std::string& utf8, const TextStyle& styl
     const bool hasText = std::any_of(lines.begin(), lines.end(), [](const Line& l) { return !l.glyphs.empty(); });
 
     const int textHeight = hasText || lines.size() > 1 ? lineHeight * static_cast<int>(lines.size()) : 0;
+    // Underscores and descenders of the last line may reach below its box
+    // (the rounded line height is not always ascent plus descent); a box
+    // that follows the text grows to hold them.
+    FT_Pos lastInkBelow = 0;
+    for (const Glyph& g : lines.back().glyphs) lastInkBelow = std::max(lastInkBelow, g.inkBelow);
+    const int overhang = hasText ? std::max(0, static_cast<int>((lastInkBelow + 63) / 64) - (lineHeight - ascent)) : 0;
     const int textWidth = static_cast<int>((widest + 63) / 64);
     out.width = style.dimensions.width > 0.f ? static_cast<int>(std::ceil(style.dimensions.width)) : textWidth;
-    out.height = style.dimensions.height > 0.f ? static_cast<int>(std::ceil(style.dimensions.height)) : textHeight;
+    out.height = style.dimensions.height > 0.f ? static_cast<int>(std::ceil(style.dimensions.height))
+                                               : textHeight + overhang;
     out.lineCount = static_cast<int>(lines.size());
     out.lineHeight = static_cast<float>(lineHeight);
     if (out.width <= 0 || out.height <= 0) {

@@ -143,6 +143,25 @@ TEST_F(SystemFontText, DimensionsWrapClipAndAlignVertically) {
     EXPECT_EQ(clipped.lineCount, 4);
 }
 
+TEST_F(SystemFontText, DescendersAndUnderscoresStayInsideTheirOwnBox) {
+    // The same text in a box three lines tall shows every pixel the glyphs
+    // have; a box that follows the text must not lose any of them.
+    for (const char* text : {"_", "gjpqy_", "a_b\ny_"}) {
+        for (int size = 6; size <= 64; ++size) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
+            TextBitmap fitted = render(text, static_cast<float>(size), TextHAlignment::Left);
+            ASSERT_GT(fitted.height, 0);
+            TextBitmap roomy = render(text, static_cast<float>(size), TextHAlignment::Left,
+                                      Size(static_cast<float>(fitted.width), 3.f * fitted.height));
+            EXPECT_FALSE(inkOf(roomy, 0, fitted.height, roomy.width, roomy.height).any());
+            bool same = true;
+            for (int y = 0; y < fitted.height; ++y)
+                for (int x = 0; x < fitted.width; ++x) same &= fitted.alphaAt(x, y) == roomy.alphaAt(x, y);
+            EXPECT_TRUE(same);
+        }
+    }
+}
+
 TEST_F(SystemFontText, UnknownFontFallsBackWithALogLine) {
     TextStyle s;
     s.fontName = "No Such Face";
