@@ -236,9 +236,9 @@ TextBitmap TextRasterizer::render(const std::string& utf8, const TextStyle& styl
     for (const Glyph& g : lines.back().glyphs) lastInkBelow = std::max(lastInkBelow, g.inkBelow);
     const int overhang = hasText ? std::max(0, static_cast<int>((lastInkBelow + 63) / 64) - (lineHeight - ascent)) : 0;
     const int textWidth = static_cast<int>((widest + 63) / 64);
+    const bool fitsText = style.dimensions.height <= 0.f;
     out.width = style.dimensions.width > 0.f ? static_cast<int>(std::ceil(style.dimensions.width)) : textWidth;
-    out.height = style.dimensions.height > 0.f ? static_cast<int>(std::ceil(style.dimensions.height))
-                                               : textHeight + overhang;
+    out.height = fitsText ? textHeight + overhang : static_cast<int>(std::ceil(style.dimensions.height));
     out.lineCount = static_cast<int>(lines.size());
     out.lineHeight = static_cast<float>(lineHeight);
     if (out.width <= 0 || out.height <= 0) {
@@ -249,8 +249,11 @@ TextBitmap TextRasterizer::render(const std::string& utf8, const TextStyle& styl
     }
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
 
-    const int top = static_cast<int>(std::floor(static_cast<float>(out.height - textHeight) *
-                                                alignmentShare(style.vAlignment)));
+    // A box that follows the text starts it at its top whatever the
+    // alignment: the overhang is room for ink, not slack to share out.
+    const int top = fitsText ? 0
+                             : static_cast<int>(std::floor(static_cast<float>(out.height - textHeight) *
+                                                           alignmentShare(style.vAlignment)));
     const float hShare = alignmentShare(style.hAlignment);
     std::vector<FT_Pos> pens;
     for (std::size_t li = 0; li < lines.size(); ++li) {

@@ -150,6 +150,9 @@ TEST_F(SystemFontText, DescendersAndUnderscoresStayInsideTheirOwnBox) {
         for (int size = 6; size <= 64; ++size) {
             SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
             TextBitmap fitted = render(text, static_cast<float>(size), TextHAlignment::Left);
+            // Without a height to align in, every vertical alignment draws alike.
+            for (TextVAlignment v : {TextVAlignment::Center, TextVAlignment::Bottom})
+                EXPECT_EQ(render(text, static_cast<float>(size), TextHAlignment::Left, Size(), v).pixels, fitted.pixels);
             ASSERT_GT(fitted.height, 0);
             TextBitmap roomy = render(text, static_cast<float>(size), TextHAlignment::Left,
                                       Size(static_cast<float>(fitted.width), 3.f * fitted.height));
