@@ -16,6 +16,7 @@
 #include "engine/label/BitmapFontLabel.h"
 #include "engine/menu/Menu.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/FinishCreate.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Texture.h"
@@ -87,12 +88,10 @@ void MainScene::switchHeartStore(eng::Ref*) {
         return;
     }
     auto* shop = new RepairTableView();
-    if (!shop->init()) {
-        delete shop;
+    if (!eng::finishCreate(shop, shop->init())) {
         eng::engineLog("MainScene: the decoration shop could not be built");
         return;
     }
-    shop->autorelease();
     shop->delegate = this;
     repairTableView = shop;
     addChild(shop, kShopZOrder);

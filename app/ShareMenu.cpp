@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "engine/scene/FinishCreate.h"
 #include "engine/sprites/Sprite.h"
 #include "platform/JNICommon.h"
 
@@ -17,12 +18,7 @@ constexpr double kDebounce = 0.4;
 
 ShareMenu* ShareMenu::create(eng::Sprite* photo) {
     auto* menu = new ShareMenu();
-    if (!menu->initWithSharedImage(photo)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return eng::finishCreate(menu, menu->initWithSharedImage(photo));
 }
 
 bool ShareMenu::initWithSharedImage(eng::Sprite* picture) {

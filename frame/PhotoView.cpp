@@ -13,6 +13,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/FinishCreate.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "frame/PhotoViewDelegate.h"
@@ -45,12 +46,7 @@ eng::Vec2 visibleCentre() {
 
 PhotoView* PhotoView::create(eng::Sprite* photo, bool canSave) {
     auto* view = new PhotoView();
-    if (!view->initWithPhotoImage(photo, canSave)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::finishCreate(view, view->initWithPhotoImage(photo, canSave));
 }
 
 PhotoView::~PhotoView() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/scene/FinishCreate.h"
 #include "frame/MiniGameBase.h"
 
 // A step that records when its handlers run and shows the base's fields.
@@ -13,12 +14,7 @@ public:
     static ProbeStep* make(bool firstStep) {
         auto* step = new ProbeStep();
         step->firstStep_ = firstStep;
-        if (!step->init()) {
-            delete step;
-            return nullptr;
-        }
-        step->autorelease();
-        return step;
+        return eng::finishCreate(step, step->init());
     }
     bool init() override { return initWithIsFirstStep(firstStep_); }
 
