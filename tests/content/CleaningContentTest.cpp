@@ -19,6 +19,7 @@ TEST(CleaningContent, EachWaterIsTheSizeOfWhatItCovers) {
         {"image/cg_scissorsWater.png", "image/cg_scissors.png"},
         {"image/cg_combWater.png", "image/cg_comb.png"},
         {"image/cg_mirror_water.png", "image/cg_mirror_dirt.png"},
+        {"image/cg_water.png", "image/cg_waterDone.png"},
     };
     for (const auto& [water, covered] : pairs) {
         SCOPED_TRACE(water);

@@ -60,10 +60,14 @@ protected:
 
     // The brush along the points (world), by a drag of the tool from where
     // it lies: the finger keeps the tool's offset from the brush.
+    // The brush first goes sideways, then up or down to the path's start,
+    // so that its way there only crosses what the path crosses anyway.
     static void sweep(const StepLayer* step, const std::vector<eng::Vec2>& brushPath, double seconds) {
         const eng::Vec2 grab = step->tool->getParent()->convertToWorldSpace(step->tool->getPosition());
-        const eng::Vec2 offset = step->brushWorldPosition() - grab;
+        const eng::Vec2 from = step->brushWorldPosition();
+        const eng::Vec2 offset = from - grab;
         std::vector<eng::Vec2> finger = {grab};
+        if (!brushPath.empty()) finger.push_back(eng::Vec2(brushPath.front().x, from.y) - offset);
         for (const eng::Vec2& b : brushPath) finger.push_back(b - offset);
         drag(finger, seconds);
     }
@@ -85,11 +89,12 @@ protected:
         for (float y = box.getMinY() + s / 2; y + s / 2 <= box.getMaxY() - band; y += s) ys.push_back(y);
         const float last = box.getMaxY() - band - s / 2;
         if (ys.empty() || ys.back() != last) ys.push_back(last);
+        // The turns lie a brush's width beyond the box.
         std::vector<eng::Vec2> path;
         bool right = true;
         for (float y : ys) {
-            path.push_back({right ? box.getMinX() - 20 : box.getMaxX() + 20, y});
-            path.push_back({right ? box.getMaxX() + 20 : box.getMinX() - 20, y});
+            path.push_back({right ? box.getMinX() - s : box.getMaxX() + s, y});
+            path.push_back({right ? box.getMaxX() + s : box.getMinX() - s, y});
             right = !right;
         }
         return path;
