@@ -154,6 +154,14 @@ protected:
         return dynamic_cast<T*>(layerInScene());
     }
     bool leftForTheHub() const { return eng::Director::getInstance().getRunningScene() != scene; }
+    // Between the cases of a table: the scene and all in it gone, and the
+    // director as at the start (its reset would draw every later frame).
+    static void startOver() {
+        eng::Director& d = eng::Director::getInstance();
+        d.reset();
+        d.setDrawingEnabled(false);
+        eng::AutoreleasePool::current().drain();
+    }
 
     // ---- Time ----------------------------------------------------------------
     static void frames(int n) {

@@ -304,8 +304,7 @@ TEST_F(ManicureFinaleTest, TheHandOverHappensOnceOrNotAtAll) {
         EXPECT_TRUE(leftForTheHub());
         EXPECT_EQ(UnbuildableFinale::freed, c.logged ? 1 : 0);
         EXPECT_EQ(logged("UnbuildableFinale could not be built"), c.logged);
-        eng::Director::getInstance().reset();
-        eng::AutoreleasePool::current().drain();
+        startOver();
     }
 }
 

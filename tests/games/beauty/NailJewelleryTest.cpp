@@ -159,8 +159,7 @@ TEST_F(NailJewelleryTest, TapsAndDropsFillTipsOrChangePlacedItems) {
         c.check(step);
         runFor(1.1);
         EXPECT_EQ(storedHearts() - hearts, c.hearts);
-        eng::Director::getInstance().reset();
-        eng::AutoreleasePool::current().drain();
+        startOver();
     }
 }
 
@@ -192,8 +191,7 @@ TEST_F(NailJewelleryTest, TheSecondRingIsPraisedOnlyAfterTheFirstRingsFlow) {
         runFor(3.0);
         EXPECT_EQ(heard("Choose:choose_002"), c.praise);
         EXPECT_TRUE(step->nextStepButton->isVisible());
-        eng::Director::getInstance().reset();
-        eng::AutoreleasePool::current().drain();
+        startOver();
     }
 }
 

@@ -91,8 +91,7 @@ TEST_F(NailPaintingTest, TheCompletionTestsHoldAtTheirThresholds) {
         if (c.kind == Erased) layer->eraseTexture = nullptr;
         else layer->paintTexture = nullptr;
         EXPECT_FALSE(finished());
-        eng::Director::getInstance().reset();
-        eng::AutoreleasePool::current().drain();
+        startOver();
     }
 }
 

@@ -265,8 +265,7 @@ TEST_F(NailSalonTest, MissingContentPassesTheSubStepOverWithOneLine) {
             EXPECT_EQ(step->stepIndex, c.counter + 1);
         }
         EXPECT_EQ(storedHearts(), 0);
-        eng::Director::getInstance().reset();
-        eng::AutoreleasePool::current().drain();
+        startOver();
     }
 }
 

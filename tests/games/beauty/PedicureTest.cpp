@@ -309,8 +309,7 @@ TEST_F(Pedicure1Test, TheFoamPassesAtItsThresholdOnce) {
         paint(0);
         runFor(1.05);
         EXPECT_EQ(storedHearts(), c.counter);
-        eng::Director::getInstance().reset();
-        eng::AutoreleasePool::current().drain();
+        startOver();
     }
 }
 
