@@ -16,6 +16,7 @@
 #include "frame/PhotoView.h"
 #include "frame/StagepropOption.h"
 #include "frame/StagepropSprite.h"
+#include "games/FinalePhoto.h"
 #include "games/StepFixture.h"
 #include "games/beauty/Dressup.h"
 #include "games/beauty/Makeup4.h"
@@ -249,9 +250,9 @@ constexpr eng::Color4B kButton{0, 255, 128, 255};
 constexpr eng::Color4B kHeartFrame{128, 0, 255, 255};
 constexpr eng::Color4B kClear{0, 0, 0, 0};
 
-bool near(const std::uint8_t* p, eng::Color4B c, int tolerance = 12) {
-    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
-}
+using finalephoto::near;
+using finalephoto::shown;
+using finalephoto::viewOn;
 
 // On a screen wider than the design's shape, so the visible area starts
 // at (13.3, 0) and is 741.3 x 1152: the photo's middle is not the room's.
@@ -275,26 +276,6 @@ protected:
                                  "spo_24_0", "spo_25_0", "spo_26_0", "spo_8_1", "spo_7_0", "spo_18_1", "spo_19_2",
                                  "mu_ebmSkin", "mu_mHair"})
             writePicture(std::string(item) + ".png", 8, 8, kClear);
-    }
-
-    // The photo as it shows: its sprite drawn into a picture of its size.
-    static eng::Image* shown(const PhotoView* view) {
-        const eng::Sprite* photo = view->getPhotoSprite();
-        eng::Sprite* copy = eng::Sprite::createWithTexture(photo->getTexture(), photo->getTextureRect());
-        copy->setFlipY(photo->isFlipY());
-        const eng::Size size = copy->getContentSize();
-        copy->setPosition(size.width / 2, size.height / 2);
-        eng::RenderTexture* picture =
-            eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-        picture->beginWithClear(0, 0, 0, 0);
-        picture->visitNode(copy);
-        picture->end();
-        return picture->newImage();
-    }
-    static PhotoView* viewOn(const eng::Node* layer) {
-        for (eng::Node* c : layer->getChildren())
-            if (auto* v = dynamic_cast<PhotoView*>(c)) return v;
-        return nullptr;
     }
 };
 
@@ -352,13 +333,7 @@ TEST_F(FinalePhotoTest, ThePhotoShowsTheRoomAndTheModelOnly) {
         if (r.makeup) {
             EXPECT_TRUE(near(photo->rowAt(h - 250) + (w / 2) * 4, kLipstick));
         }
-        int chrome = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t* p = photo->rowAt(y) + x * 4;
-                chrome += near(p, kPanel, 20) || near(p, kButton, 20) || near(p, kHeartFrame, 20);
-            }
-        EXPECT_EQ(chrome, 0);
+        EXPECT_EQ(finalephoto::pixelsNear(photo, {kPanel, kButton, kHeartFrame}), 0);
         photo->release();
 
         view->close(nullptr);
