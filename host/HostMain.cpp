@@ -98,7 +98,7 @@ int runHost(const std::vector<std::string>& args) {
         std::fprintf(stderr, "salon: %s; the window is closed\n", error.c_str());
         return 3;
     }
-    ScriptPlayer player(game, options.outputPath);
+    ScriptPlayer player(game, options.outputPath, options.drawEvery);
     const int failures = player.play(script.commands);
     std::fprintf(stderr, "salon: %s after %llu frames\n", game.hasEnded() ? "the game ended" : "the script ended",
                  static_cast<unsigned long long>(game.frameCount()));

@@ -65,7 +65,8 @@ std::string hostUsage() {
            "  --soak SECONDS        random play for that much game time, headless, with\n"
            "                        checks of hearts, store and album (exit status 4\n"
            "                        when one fails)\n"
-           "  --draw-every K        in a soak, draw the screen on every K-th frame only (1)\n"
+           "  --draw-every K        in a soak or a script, draw the screen on every K-th\n"
+           "                        frame only (1); a script's screenshots draw it first\n"
            "  --answer ACTION=TEXT  the Java side answers this query with TEXT\n"
            "  --reply ACTION=TEXT   the Java side answers this request with a callback\n"
            "                        (16, the exit confirmation, is answered by default)\n";

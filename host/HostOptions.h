@@ -23,7 +23,8 @@ struct HostOptions {
     std::string outputPath;  // where relative screenshot names go
     bool headless = false;
     // A session of random play for that many seconds of game time instead
-    // of a script (0: none), drawing every drawEvery-th frame.
+    // of a script (0: none). A soak or a script draws every drawEvery-th
+    // frame.
     double soakSeconds = 0;
     int drawEvery = 1;
     // Java side settings: queries answered with a text, requests answered

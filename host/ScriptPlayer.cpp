@@ -11,8 +11,8 @@
 
 namespace host {
 
-ScriptPlayer::ScriptPlayer(HostDriver& driver, std::string outputFolder)
-    : driver_(driver), outputFolder_(std::move(outputFolder)) {}
+ScriptPlayer::ScriptPlayer(HostDriver& driver, std::string outputFolder, int drawEvery)
+    : driver_(driver), outputFolder_(std::move(outputFolder)), drawEvery_(drawEvery < 1 ? 1 : drawEvery) {}
 
 int ScriptPlayer::framesFor(double seconds) {
     if (seconds <= 0) return 0;
@@ -29,6 +29,12 @@ std::string ScriptPlayer::screenshotPath(const std::string& name) const {
 bool ScriptPlayer::frames(int n) {
     for (int i = 0; i < n; ++i) {
         if (driver_.hasEnded()) return false;
+        ++ticks_;
+        if (drawEvery_ > 1) {
+            // Drawing is most of a headless frame's cost.
+            lastDrawn_ = ticks_ % static_cast<std::uint64_t>(drawEvery_) == 0;
+            eng::Director::getInstance().setDrawingEnabled(lastDrawn_);
+        }
         driver_.frame();
     }
     return !driver_.hasEnded();
@@ -44,6 +50,11 @@ bool ScriptPlayer::screenshot(const ScriptCommand& c) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    // A frame left undrawn: the screen drawn now, as it stands.
+    if (!lastDrawn_) {
+        eng::Director::getInstance().drawScene();
+        lastDrawn_ = true;
+    }
     if (!eng::Screen::getInstance().saveToFile(path)) {
         std::fprintf(stderr, "salon: line %d: screenshot %s not written\n", c.line, path.c_str());
         return false;
@@ -91,9 +102,14 @@ int ScriptPlayer::play(const std::vector<ScriptCommand>& commands) {
                 if (!screenshot(c)) ++failures;
                 break;
             case ScriptCommand::Quit:
-                return failures;
+                return finished(failures);
         }
     }
+    return finished(failures);
+}
+
+int ScriptPlayer::finished(int failures) {
+    if (drawEvery_ > 1) eng::Director::getInstance().setDrawingEnabled(true);
     return failures;
 }
 

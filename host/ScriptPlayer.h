@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ public:
     static constexpr int kTouchId = 0;
 
     // Relative screenshot names go below outputFolder ("" for the current
-    // folder).
-    ScriptPlayer(HostDriver& driver, std::string outputFolder);
+    // folder). With drawEvery above 1 only every drawEvery-th frame is
+    // drawn; a screenshot of an undrawn frame draws the screen first.
+    ScriptPlayer(HostDriver& driver, std::string outputFolder, int drawEvery = 1);
 
     // Until the last command, a quit or the end of the game. Returns how
     // many commands failed (screenshots that could not be written).
@@ -34,9 +36,14 @@ private:
     bool frames(int n);
     static eng::Vec2 toScreen(double x, double y);
     bool screenshot(const ScriptCommand& c);
+    // Drawing back on; returns failures.
+    int finished(int failures);
 
     HostDriver& driver_;
     std::string outputFolder_;
+    int drawEvery_;
+    std::uint64_t ticks_ = 0;
+    bool lastDrawn_ = true;
 };
 
 }  // namespace host

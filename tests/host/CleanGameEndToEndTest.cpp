@@ -161,7 +161,9 @@ protected:
 TEST_F(CleanGameEndToEnd, ThePlayerCleansTheWholeSalonAndComesBackToTheHub) {
     ASSERT_EQ(run(toTheHubsLeftEnd() + "screenshot 00-hub.png\n" + kIntoTheSalonCleaning + tidyUp() +
                   cleanTheTools() + cleanTheTable() + repairTheMirror() + sweepTheFloor() + cleanTheBucket() +
-                  cleanTheFloors() + "quit\n"),
+                  cleanTheFloors() + "quit\n",
+                  // Only the screenshots' frames drawn: the run is long.
+                  "--draw-every 1000"),
               0)
         << messages;
     expectCleanMessages();

@@ -19,7 +19,8 @@ class HostScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
 
-    int run(const std::string& script) {
+    // options: more of the host's, such as "--draw-every 1000".
+    int run(const std::string& script, const std::string& options = "") {
         namespace fs = std::filesystem;
         testsupport::writeFile(root() / "script.txt", script);
         fs::create_directories(root() / "writable");
@@ -27,7 +28,8 @@ protected:
                                     (root() / "script.txt").string() + " --output " + (root() / "shots").string() +
                                     " --events " + (root() / "events.txt").string() + " --record " +
                                     (root() / "record.txt").string() + " --writable " +
-                                    (root() / "writable").string() + " 2> " + (root() / "messages.txt").string();
+                                    (root() / "writable").string() + " " + options + " 2> " +
+                                    (root() / "messages.txt").string();
         const int status = std::system(command.c_str());
         messages = testsupport::readFile(root() / "messages.txt");
         events = testsupport::readFile(root() / "events.txt");

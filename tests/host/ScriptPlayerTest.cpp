@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     void touchMoved(eng::Touch* t) override { note("moved", t); }
     void touchEnded(eng::Touch* t) override { note("ended", t); }
     void backKeyPressed() override { journal_.push_back("back at " + std::to_string(host_.frames)); }
+    // The director's frame count at each drawing of the pad.
+    void draw(eng::RenderContext&, const eng::AffineTransform&) override {
+        draws.push_back(eng::Director::getInstance().getFrameCount());
+    }
+    std::vector<std::uint64_t> draws;
 
 private:
     bool note(const char* what, eng::Touch* t) {
@@ -65,7 +71,7 @@ protected:
         // frame pixels differ in scale and offset.
         d.getView().setFrameSize(eng::Size(1600, 1152));
         d.getView().setDesignResolutionSize(eng::Size(768, 1152));
-        auto* pad = new TouchPad(fake, touches);
+        pad = new TouchPad(fake, touches);
         pad->init();
         pad->setTouchEnabled(true);
         pad->setBackKeyEnabled(true);
@@ -88,6 +94,7 @@ protected:
     }
 
     FakeHost fake;
+    TouchPad* pad = nullptr;
     std::vector<std::string> touches;
     std::filesystem::path output;
 };
@@ -170,6 +177,36 @@ TEST_F(Player, ScreenshotsGoBelowTheOutputFolderAndCountWhenNotWritten) {
     EXPECT_EQ(play({{ScriptCommand::Screenshot, {}, "/proc/none/c.png", 1}, shot[0],
                     {ScriptCommand::Screenshot, {}, "/proc/none/d.png", 3}}),
               2);
+}
+
+// Drawing thinned to every 50th frame: a screenshot of a frame left
+// undrawn draws the screen first, once.
+TEST_F(Player, ThinnedDrawingStillDrawsEveryFrameAScreenshotShows) {
+    const std::uint64_t start = eng::Director::getInstance().getFrameCount();
+    pad->draws.clear();
+    host::ScriptPlayer player(fake, output.string(), 50);
+    EXPECT_EQ(player.play({
+                  {ScriptCommand::Wait, {1.0}, "", 1},
+                  {ScriptCommand::Screenshot, {}, "a.png", 2},
+                  {ScriptCommand::Drag, {100, 100, 200, 200, 0.1}, "", 3},
+                  {ScriptCommand::Screenshot, {}, "b.png", 4},
+                  {ScriptCommand::Wait, {0.5}, "", 5},
+                  {ScriptCommand::Pause, {5}, "", 6},
+                  {ScriptCommand::Screenshot, {}, "c.png", 7},
+                  {ScriptCommand::Tap, {100, 100}, "", 8},
+                  {ScriptCommand::Wait, {0.1}, "", 9},
+              }),
+              0);
+    std::vector<std::uint64_t> drawn;
+    for (std::uint64_t d : pad->draws) drawn.push_back(d - start);
+    // 60 frames of waiting, the drag's 6 and its end's, 30 more, the pause,
+    // the tap's and 6.
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{50, 60, 67, 97, 100}));
+    EXPECT_TRUE(eng::Director::getInstance().isDrawingEnabled()) << "on again after the script";
+
+    pad->draws.clear();
+    EXPECT_EQ(play({{ScriptCommand::Wait, {0.1}, "", 1}}), 0);
+    EXPECT_EQ(pad->draws.size(), 6u) << "by default every frame";
 }
 
 }  // namespace
