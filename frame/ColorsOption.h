@@ -23,6 +23,8 @@ public:
         (void)to;
     }
     virtual void callBackForColorDraged() {}
+    // False while the listener moves the brush with a finger of its own.
+    virtual bool isColorBrushFree() const { return true; }
 
 protected:
     ~ColorsOptionDelegate() = default;
@@ -59,6 +61,7 @@ protected:
     void chooseItemForDrag(int idx) override;
     void reportDraging(const eng::Vec2& from, const eng::Vec2& to) override;
     void reportDraged() override;
+    bool isToolFree() const override { return !delegate || delegate->isColorBrushFree(); }
 
 private:
     void readColorValues();

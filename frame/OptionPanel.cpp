@@ -157,7 +157,7 @@ bool OptionPanel::isOnPressedCell(const eng::Vec2& location) const {
 bool OptionPanel::touchBegan(eng::Touch* touch) {
     // One finger at a time: a second one must neither steal the tool nor be
     // kept from the step.
-    if (touchId_ >= 0 || !dragTool || dragTool->dragState != kDragStateArmed) return false;
+    if (touchId_ >= 0 || !dragTool || dragTool->dragState != kDragStateArmed || !isToolFree()) return false;
     if (!isOnPressedCell(touch->getLocation())) return false;
     touchId_ = touch->getId();
     touchBeganPoint = touch->getLocation();

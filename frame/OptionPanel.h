@@ -37,6 +37,8 @@ public:
     bool isCurVisible() const { return curVisible; }
     // Moves the tool to location and reports the paint point's path.
     void dragMove(const eng::Vec2& location);
+    // From a press on the armed cell to that finger's end.
+    bool isFollowingTouch() const { return touchId_ >= 0; }
     void tableViewInitAnimal();
     void enableTableViewAfterInitAnimal();
 
@@ -78,6 +80,9 @@ protected:
     virtual void chooseItemForDrag(int idx) = 0;
     virtual void reportDraging(const eng::Vec2& from, const eng::Vec2& to) = 0;
     virtual void reportDraged() = 0;
+    // Asked as a touch begins: false while the host works the tool with a
+    // finger of its own, so that two fingers never move it at once.
+    virtual bool isToolFree() const { return true; }
 
     DragSprite* dragTool = nullptr;
     eng::Sprite* background = nullptr;

@@ -133,6 +133,11 @@ void ColourPanelStep::callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) {
 
 void ColourPanelStep::callBackForColorDraged() { resetColorTool(); }
 
+bool ColourPanelStep::touchBegan(eng::Touch* touch) {
+    if (colourPanel && colourPanel->isFollowingTouch()) return false;
+    return StepLayer::touchBegan(touch);
+}
+
 void ColourPanelStep::releaseTouch(const eng::Vec2&) {
     if (tool && tool == colourBrush) {
         resetColorTool();

@@ -64,6 +64,10 @@ public:
 
     void callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) override;
     void callBackForColorDraged() override;
+    // One finger at a time between the layer and its panel: neither takes a
+    // touch while the other follows one.
+    bool isColorBrushFree() const override { return !isFingerHeld(); }
+    bool touchBegan(eng::Touch* touch) override;
 
     // Where the colour brush rests: (ox + 0.7 vw, oy + 0.25 vh).
     static eng::Vec2 colourBrushRestPoint();

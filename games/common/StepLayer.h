@@ -228,6 +228,8 @@ protected:
     virtual bool claimTouch(const eng::Vec2& at);
     virtual void dragTouch(const eng::Vec2& delta);
     virtual void releaseTouch(const eng::Vec2& delta);
+    // True from a claimed touch's beginning to its end.
+    bool isFingerHeld() const { return finger_.isHeld(); }
     // Where the finger followed is, set before each of these hooks runs,
     // for hooks that follow the finger itself rather than its delta.
     eng::Vec2 touchLocation;
