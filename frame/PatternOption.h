@@ -19,6 +19,8 @@ public:
         (void)to;
     }
     virtual void callBackForPatternDraged() {}
+    // False while the listener moves the pen with a finger of its own.
+    virtual bool isPatternPenFree() const { return true; }
 
 protected:
     ~PatternOptionDelegate() = default;
@@ -49,6 +51,7 @@ protected:
     void chooseItemForDrag(int idx) override;
     void reportDraging(const eng::Vec2& from, const eng::Vec2& to) override;
     void reportDraged() override;
+    bool isToolFree() const override { return !delegate || delegate->isPatternPenFree(); }
 
 private:
     void reportChanged(int idx);

@@ -57,6 +57,7 @@ public:
     void callBackForPatternChanged(const char* file) override;
     void callBackForPatternDraging(eng::Vec2 from, eng::Vec2 to) override;
     void callBackForPatternDraged() override;
+    bool isPatternPenFree() const override { return !isFingerHeld(); }
 
     // Holds for a texture that can be read, with alpha, of which more than
     // the tolerance share of the pixels carries paint (alpha above a trace).

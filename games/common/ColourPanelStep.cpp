@@ -134,7 +134,11 @@ void ColourPanelStep::callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) {
 void ColourPanelStep::callBackForColorDraged() { resetColorTool(); }
 
 bool ColourPanelStep::touchBegan(eng::Touch* touch) {
-    if (colourPanel && colourPanel->isFollowingTouch()) return false;
+    // A panel of the layer (colours, or a step's patterns) moving its tool.
+    for (eng::Node* child : getChildren()) {
+        const auto* panel = dynamic_cast<const OptionPanel*>(child);
+        if (panel && panel->isFollowingTouch()) return false;
+    }
     return StepLayer::touchBegan(touch);
 }
 

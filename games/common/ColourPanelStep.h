@@ -64,8 +64,8 @@ public:
 
     void callBackForColorDraging(eng::Vec2 from, eng::Vec2 to) override;
     void callBackForColorDraged() override;
-    // One finger at a time between the layer and its panel: neither takes a
-    // touch while the other follows one.
+    // One finger at a time between the layer and its panels: neither takes
+    // a touch while the other follows one.
     bool isColorBrushFree() const override { return !isFingerHeld(); }
     bool touchBegan(eng::Touch* touch) override;
 

@@ -3,8 +3,11 @@
 #include "engine/scroll/TableViewCell.h"
 #include "frame/ColorsDragSprite.h"
 #include "frame/ColorsOption.h"
+#include "frame/PatternDragSprite.h"
+#include "frame/PatternOption.h"
 #include "games/StepFixture.h"
 #include "games/beauty/Makeup.h"
+#include "games/beauty/NailSalon.h"
 #include "games/common/ColourPanelStep.h"
 #include "games/hair/HairDye3.h"
 
@@ -16,7 +19,7 @@ constexpr int kBrushFinger = 2;
 class ColourPanelTouchTest : public StepTest {
 protected:
     // Where the first swatch of the panel is, in the world.
-    static eng::Vec2 firstSwatch(ColorsOption* panel) {
+    static eng::Vec2 firstSwatch(OptionPanel* panel) {
         eng::TableViewCell* cell = panel->getTableView()->cellAtIndex(0);
         if (!cell) return {};
         const eng::Size s = panel->cellSizeForTable(panel->getTableView());
@@ -35,28 +38,45 @@ protected:
     }
 };
 
-// One finger moves the colour brush at a time: the panel's (dragging out of
-// a swatch) or the layer's (the resting brush picked up), whichever came first.
-TEST_F(ColourPanelTouchTest, ASecondFingerNeverMovesTheBrush) {
-    const struct Case {
+// One finger moves a panel's tool at a time: the panel's (dragging out of
+// a swatch or an icon) or the layer's (the resting tool picked up),
+// whichever came first.
+TEST_F(ColourPanelTouchTest, ASecondFingerNeverMovesTheTool) {
+    struct Case {
         const char* name;
         std::function<ColourPanelStep*()> reach;
-    } cases[] = {
+        // The panel of the sub-step and the tool it moves.
+        std::function<OptionPanel*(ColourPanelStep*)> panel;
+        std::function<DragSprite*(ColourPanelStep*)> tool;
+    };
+    const auto colours = [](ColourPanelStep* s) { return static_cast<OptionPanel*>(s->colourPanel); };
+    const auto colourBrush = [](ColourPanelStep* s) { return static_cast<DragSprite*>(s->colourBrush); };
+    const Case cases[] = {
         {"make-up lipstick",
          [&] {
              Makeup* step = start<Makeup>();
              step->startNextStep(false);
              return step;
-         }},
-        {"hair dye", [&] { return start<HairDye3>(); }},
+         },
+         colours, colourBrush},
+        {"hair dye", [&] { return start<HairDye3>(); }, colours, colourBrush},
+        {"manicure nail pattern",
+         [&] {
+             NailSalon* step = start<NailSalon>();
+             step->stepIndex = 3;
+             step->startNextStep(false);
+             return step;
+         },
+         [](ColourPanelStep* s) { return static_cast<OptionPanel*>(static_cast<NailSalon*>(s)->patternPanel); },
+         [](ColourPanelStep* s) { return static_cast<DragSprite*>(static_cast<NailSalon*>(s)->patternBrush); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ColourPanelStep* step = c.reach();
         ASSERT_NE(step, nullptr);
-        runFor(2.0);  // the panel in, its touches on, the brush at rest
-        ColorsOption* panel = step->colourPanel;
-        ColorsDragSprite* brush = step->colourBrush;
+        runFor(2.5);  // the panel in, its touches on, the tool at rest
+        OptionPanel* panel = c.panel(step);
+        DragSprite* brush = c.tool(step);
         ASSERT_TRUE(panel && brush);
         ASSERT_FALSE(step->isToolMoving);
         const eng::Vec2 rest = brush->getPosition();
