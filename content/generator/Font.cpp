@@ -22,6 +22,11 @@ void drawGlyph(Canvas& cv, int x0, int y0, int w, int h, char ch, Rgba c) {
         if (s & 0x10) cv.fillRect(x0, y0 + h / 2, t, h / 2, c);      // e
         if (s & 0x20) cv.fillRect(x0, y0, t, h / 2, c);              // f
         if (s & 0x40) cv.fillRect(x0, mid, w, t, c);                 // g: middle
+        // A slashed zero, so that an empty count does not read as the box
+        // of a missing glyph.
+        if (ch == '0' && h - 2 * t > 1)
+            for (int y = t; y < h - t; ++y)
+                cv.fillRect(x0 + t + (w - 3 * t) * (h - t - 1 - y) / (h - 2 * t - 1), y0 + y, t, 1, c);
     } else if (ch == '-') {
         cv.fillRect(x0, mid, w, t, c);
     } else if (ch == '+') {
