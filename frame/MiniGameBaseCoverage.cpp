@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
+#include "engine/image/ImageCompare.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "frame/MiniGameBase.h"
@@ -20,18 +21,37 @@ std::size_t imagePixels(const eng::Image* image) {
     return static_cast<std::size_t>(image->getWidth()) * static_cast<std::size_t>(image->getHeight());
 }
 
-// Counts pixels that match until their share of n passes the tolerance;
-// false then. The share is compared in single precision.
-template <class Match>
-bool withinTolerance(std::size_t walk, long long n, float tolerance, float& share, Match match) {
-    std::size_t count = 0;
-    const float total = static_cast<float>(n);
-    for (std::size_t i = 0; i < walk; ++i) {
-        if (!match(i)) continue;
-        ++count;
-        if (static_cast<float>(count) / total > tolerance) return false;
+// The smallest count whose share of n, in single precision, is above the
+// tolerance (walk + 1 when none within the walk is). The share grows with
+// the count, so the walk fails exactly when its count reaches this.
+std::size_t failingCount(std::size_t walk, float total, float tolerance) {
+    std::size_t lo = 1, hi = walk + 1;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (static_cast<float>(mid) / total > tolerance) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
     }
-    share = static_cast<float>(count) / total;
+    return lo;
+}
+
+// Counts matching pixels, a stretch at a time, until their share of n
+// passes the tolerance; false then. The share is compared in single
+// precision.
+template <class Count>
+bool withinTolerance(std::size_t walk, long long n, float tolerance, float& share, Count count) {
+    // Stretches of 64 KB of each picture: a walk that fails early stops early.
+    constexpr std::size_t kStretch = 16384;
+    const float total = static_cast<float>(n);
+    const std::size_t fails = failingCount(walk, total, tolerance);
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < walk; i += kStretch) {
+        matched += count(i, std::min(kStretch, walk - i));
+        if (matched >= fails) return false;
+    }
+    share = static_cast<float>(matched) / total;
     return true;
 }
 
@@ -60,7 +80,9 @@ bool MiniGameBase::isSameTextureShape(eng::RenderTexture* a, eng::RenderTexture*
         const std::uint8_t* pa = imageA->getData();
         const std::uint8_t* pb = imageB->getData();
         float share = 0.f;
-        result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i) { return pa[i * 4 + 3] != pb[i * 4 + 3]; });
+        result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
+            return eng::countAlphaDifferences(pa + i * 4, pb + i * 4, count);
+        });
         if (result) eng::engineLog("MiniGameBase::isSameTextureShape -> difference = %f", static_cast<double>(share));
     }
     eng::safeRelease(imageA);
@@ -86,7 +108,9 @@ bool MiniGameBase::isEraserTexture(eng::RenderTexture* texture, float tolerance)
         const std::size_t walk = std::min(static_cast<std::size_t>(n), imagePixels(image));
         const std::uint8_t* p = image->getData();
         float share = 0.f;
-        result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i) { return p[i * 4 + 3] > kEraserTrace; });
+        result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
+            return eng::countAlphaAbove(p + i * 4, count, kEraserTrace);
+        });
         if (result) eng::engineLog("MiniGameBase::isEraserTexture -> difference = %f", static_cast<double>(share));
     }
     eng::safeRelease(image);

@@ -26,6 +26,10 @@ eng::RenderTexture* uniform(int w, int h, std::uint8_t a) {
 eng::RenderTexture* firstOpaque(int w, int h, int count) {
     return alphas(w, h, [count](int i) { return std::uint8_t(i < count ? 255 : 0); });
 }
+// The last `count` pixels opaque, the rest clear.
+eng::RenderTexture* lastOpaque(int w, int h, int count) {
+    return alphas(w, h, [w, h, count](int i) { return std::uint8_t(i >= w * h - count ? 255 : 0); });
+}
 // Every pixel of one colour, as a step paints it.
 eng::RenderTexture* painted(int w, int h, eng::Color4B c) {
     eng::RenderTexture* rt = eng::RenderTexture::create(w, h);
@@ -81,6 +85,13 @@ TEST_F(CoverageTest, ShapeAndEraserTestsAnswerByTheShareOfPixels) {
                                             0.25f);
          },
          true, shape + "difference = 0.250000"},
+        // 20000 pixels, walked a stretch at a time: the share is reached in the last.
+        {"shape: 1 % differ at the end of a large picture",
+         [] { return MGB::isSameTextureShape(uniform(200, 100, 0), lastOpaque(200, 100, 200), 0.01f); }, true,
+         shape + "difference = 0.010000"},
+        {"shape: 1 % and one pixel at the end of a large picture",
+         [] { return MGB::isSameTextureShape(uniform(200, 100, 0), lastOpaque(200, 100, 201), 0.01f); }, false,
+         std::nullopt},
         {"eraser: null", [] { return MGB::isEraserTexture(nullptr, 1.f); }, false, eraser + "input parament error"},
         {"eraser: 0 x 0", [] { return MGB::isEraserTexture(sized(uniform(4, 4, 0), 0, 4), 1.f); }, false,
          eraser + "invalid Texture"},
@@ -95,6 +106,8 @@ TEST_F(CoverageTest, ShapeAndEraserTestsAnswerByTheShareOfPixels) {
          eraser + "difference = 0.050000"},
         {"eraser: 5 % and one pixel left", [] { return MGB::isEraserTexture(firstOpaque(10, 10, 6), 0.05f); }, false,
          std::nullopt},
+        {"eraser: 1 % and one pixel at the end of a large picture",
+         [] { return MGB::isEraserTexture(lastOpaque(200, 100, 201), 0.01f); }, false, std::nullopt},
         {"eraser: sprite larger than its texture",
          [] { return MGB::isEraserTexture(sized(uniform(10, 10, 255), 10, 40), 0.25f); }, true,
          eraser + "difference = 0.250000"},
