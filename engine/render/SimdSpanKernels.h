@@ -250,6 +250,58 @@ void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
     alignedSpan<X>(dst, n, op);
 }
 
+// {DST_ALPHA, ZERO} and {DST_COLOR, ZERO}, a picture masked by what is
+// already there: s * da / 255 or s * d / 255 rounded. An empty destination
+// stays empty without the source being read; under DST_ALPHA an opaque one
+// takes the source as it is and one without alpha becomes empty.
+template <class X, int S>
+inline int maskRegisters(std::uint8_t* dst, const std::uint8_t* src, int i, int stop) {
+    while (i <= stop) {
+        typename X::V d = X::load(dst + i * 4);
+        if (X::empty(d)) {
+            do {
+                i += X::kPixels;
+            } while (i <= stop && X::empty(X::load(dst + i * 4)));
+            continue;
+        }
+        if constexpr (S == kDA) {
+            if (X::opaque(d)) {
+                do {
+                    X::store(dst + i * 4, X::load(src + i * 4));
+                    i += X::kPixels;
+                } while (i <= stop && X::opaque(d = X::load(dst + i * 4)));
+                continue;
+            }
+            if (X::transparent(d)) {
+                X::store(dst + i * 4, X::zero());
+                i += X::kPixels;
+                continue;
+            }
+        }
+        X::store(dst + i * 4, blendRegister<X, S, kZ>(X::load(src + i * 4), d));
+        i += X::kPixels;
+    }
+    return i;
+}
+
+template <class X, int S>
+struct MaskOp {
+    std::uint8_t* dst;
+    const std::uint8_t* src;
+    typename X::V at(int i) const { return blendRegister<X, S, kZ>(X::load(src + i * 4), X::load(dst + i * 4)); }
+    int run(int i, int stop) const { return maskRegisters<X, S>(dst, src, i, stop); }
+};
+
+template <class X, int S>
+void blendMask(std::uint8_t* dst, const std::uint8_t* src, int n) {
+    if (n < X::kPixels) {
+        blendTail<X, S, kZ>(dst, src, n);
+        return;
+    }
+    MaskOp<X, S> op{dst, src};
+    alignedSpan<X>(dst, n, op);
+}
+
 using SimdBlendKernel = BlendKernel;
 
 template <class X, int S>
@@ -278,9 +330,9 @@ SimdBlendKernel blendKernelFor(BlendFunc func) {
         case kOMSC: return blendFor<X, kOMSC>(d);
         case kSA: return blendFor<X, kSA>(d);
         case kOMSA: return blendFor<X, kOMSA>(d);
-        case kDA: return blendFor<X, kDA>(d);
+        case kDA: return d == kZ ? &blendMask<X, kDA> : blendFor<X, kDA>(d);
         case kOMDA: return blendFor<X, kOMDA>(d);
-        case kDC: return blendFor<X, kDC>(d);
+        case kDC: return d == kZ ? &blendMask<X, kDC> : blendFor<X, kDC>(d);
         default: return blendFor<X, kOMDC>(d);
     }
 }
@@ -323,8 +375,8 @@ BlendRectKernel blendRectKernelSimd(BlendFunc func) {
     if (func == BlendFunc::disable()) return &blendRect<&copyPixels<X>>;
     if (func == BlendFunc::alphaPremultiplied()) return &blendRect<&blendOver<X>>;
     if (func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA && func.src == BlendFactor::ZERO) return &blendRect<&blendErase<X>>;
-    if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_ALPHA) return &blendRect<&blendAny<X, kDA, kZ>>;
-    if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_COLOR) return &blendRect<&blendAny<X, kDC, kZ>>;
+    if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_ALPHA) return &blendRect<&blendMask<X, kDA>>;
+    if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_COLOR) return &blendRect<&blendMask<X, kDC>>;
     return nullptr;
 }
 

@@ -90,39 +90,52 @@ TEST(Blend, WorkedExamples) {
 }
 
 // Every set's kernels against the reference, every factor pair: runs of
-// opaque, transparent and mixed pixels reach every branch, and lengths
-// that are not whole registers reach the tails.
+// opaque, transparent and mixed pixels in the source, and then in the
+// destination as well, reach every branch, and lengths that are not whole
+// registers reach the tails.
 TEST(Blend, EveryKernelSetMatchesTheReferenceOnRandomSpans) {
     Bytes bytes(7);
+    // Runs of a kind every 8 pixels from the first, or every 16 from the
+    // fifth (each holding a whole register of the widest set, wherever
+    // registers start).
+    auto runPixel = [&](int i, int width, int offset) {
+        const int run = (i + offset) / width;
+        Color4B c = bytes.premultiplied();
+        if (run % 3 == 0) c.a = 255;
+        if (run % 5 == 1) c = Color4B(0, 0, 0, 0);
+        if (run % 7 == 2) c = Color4B(c.r, c.g, c.b, 0);  // not premultiplied: colour without alpha
+        return c;
+    };
     for (pixel::KernelSet set : {pixel::KernelSet::Sse2, pixel::KernelSet::Avx2}) {
         if (!pixel::isAvailable(set)) continue;
         const pixel::SpanKernels& k = pixel::spanKernels(set);
         for (int n : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 37, 256}) {
-            std::vector<std::uint8_t> s(n * 4), d(n * 4);
-            for (int i = 0; i < n; ++i) {
-                Color4B c = bytes.premultiplied();
-                if ((i / 8) % 3 == 0) c.a = 255;
-                if ((i / 8) % 5 == 1) c = Color4B(0, 0, 0, 0);
-                if ((i / 8) % 7 == 2) c = Color4B(c.r, c.g, c.b, 0);  // not premultiplied: colour without alpha
-                s[i * 4] = c.r, s[i * 4 + 1] = c.g, s[i * 4 + 2] = c.b, s[i * 4 + 3] = c.a;
-                for (int b = 0; b < 4; ++b) d[i * 4 + b] = bytes.next();
-            }
-            // Invalid premultiplied data too: the clamp must hold.
-            if (n > 2) s[4] = 255, s[7] = 10;
-            for (BlendFactor fs : kFactors)
-                for (BlendFactor fd : kFactors) {
-                    const BlendFunc f{fs, fd};
-                    std::vector<std::uint8_t> fast = d, ref = d;
-                    k.blend(fast.data(), s.data(), n, f);
-                    pixel::blendSpanReference(ref.data(), s.data(), n, f);
-                    ASSERT_EQ(fast, ref) << pixel::kernelSetName(set) << " n " << n << " factors " << int(f.src)
-                                         << ", " << int(f.dst);
+            for (bool destinationRuns : {false, true}) {
+                std::vector<std::uint8_t> s(n * 4), d(n * 4);
+                for (int i = 0; i < n; ++i) {
+                    const Color4B c = runPixel(i, 8, 0);
+                    s[i * 4] = c.r, s[i * 4 + 1] = c.g, s[i * 4 + 2] = c.b, s[i * 4 + 3] = c.a;
+                    const Color4B e = runPixel(i, 16, 4);
+                    const std::uint8_t run[4] = {e.r, e.g, e.b, e.a};
+                    for (int b = 0; b < 4; ++b) d[i * 4 + b] = destinationRuns ? run[b] : bytes.next();
                 }
-            for (const Color4B& c : {Color4B(255, 255, 255, 255), Color4B(128, 64, 0, 128), Color4B(1, 254, 127, 200)}) {
-                std::vector<std::uint8_t> fast(n * 4), ref(n * 4);
-                k.modulate(fast.data(), s.data(), n, c);
-                pixel::modulateSpanReference(ref.data(), s.data(), n, c);
-                ASSERT_EQ(fast, ref) << pixel::kernelSetName(set) << " n " << n;
+                // Invalid premultiplied data too: the clamp must hold.
+                if (n > 2) s[4] = 255, s[7] = 10;
+                for (BlendFactor fs : kFactors)
+                    for (BlendFactor fd : kFactors) {
+                        const BlendFunc f{fs, fd};
+                        std::vector<std::uint8_t> fast = d, ref = d;
+                        k.blend(fast.data(), s.data(), n, f);
+                        pixel::blendSpanReference(ref.data(), s.data(), n, f);
+                        ASSERT_EQ(fast, ref) << pixel::kernelSetName(set) << " n " << n << " factors " << int(f.src)
+                                             << ", " << int(f.dst) << (destinationRuns ? ", runs in the destination" : "");
+                    }
+                for (const Color4B& c : {Color4B(255, 255, 255, 255), Color4B(128, 64, 0, 128), Color4B(1, 254, 127, 200)}) {
+                    std::vector<std::uint8_t> fast(n * 4), ref(n * 4);
+                    k.modulate(fast.data(), s.data(), n, c);
+                    pixel::modulateSpanReference(ref.data(), s.data(), n, c);
+                    ASSERT_EQ(fast, ref) << pixel::kernelSetName(set) << " n " << n;
+                }
             }
         }
     }
