@@ -196,7 +196,13 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
         raster.span(raster.firstRow(), x0, x1);
         const int rows = raster.lastRow() - raster.firstRow() + 1;
         if (pendingRows_ > 0)
-            for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) rowToDraw(y);
+            for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
+                if (fill) {
+                    rowToReplace(y, x0, x1);
+                } else {
+                    rowToDraw(y);
+                }
+            }
         std::uint8_t* dst = target_.row(raster.firstRow()) + x0 * 4;
         if (fill) {
             kernels_->fillRect(dst, target_.stride, x1 - x0, rows, value);
@@ -215,7 +221,7 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
             std::memcpy(shaded_.data(), colors_.data(), static_cast<std::size_t>(count) * 4);
         }
         if (fill) {
-            kernels_->fill(rowToDraw(y) + x0 * 4, count, value);
+            kernels_->fill(rowToReplace(y, x0, x1) + x0 * 4, count, value);
         } else {
             kernel(rowToDraw(y) + x0 * 4, shaded_.data(), count);
         }

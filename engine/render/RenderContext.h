@@ -144,6 +144,19 @@ private:
         if (pendingRows_ > 0 && clearPending_[static_cast<std::size_t>(y)]) clearRow(y);
         return target_.row(y);
     }
+    // The same for a draw that sets columns x0 to x1 without reading them:
+    // a clear waiting on the row is dropped when they cover it.
+    std::uint8_t* rowToReplace(int y, int x0, int x1) {
+        if (pendingRows_ > 0 && clearPending_[static_cast<std::size_t>(y)]) {
+            if (x0 <= clearRect_.x0 && x1 >= clearRect_.x1) {
+                clearPending_[static_cast<std::size_t>(y)] = false;
+                --pendingRows_;
+            } else {
+                clearRow(y);
+            }
+        }
+        return target_.row(y);
+    }
     void clearRow(int y);
     // The covered columns of a row found pixel by pixel, as the reference path does.
     static bool referenceSpan(const ConvexRasterizer& raster, int y, int& x0, int& x1);

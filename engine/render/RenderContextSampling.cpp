@@ -131,7 +131,8 @@ void RenderContext::finishSpan(const Shading& s, int y, int x0, int count, const
         }
         src = shaded_.data();
     }
-    s.blendKernel(rowToDraw(y) + x0 * 4, src, count);
+    std::uint8_t* row = s.blend == BlendFunc::disable() ? rowToReplace(y, x0, x0 + count) : rowToDraw(y);
+    s.blendKernel(row + x0 * 4, src, count);
 }
 
 // Every pixel on its own: the planes evaluated at its centre, one sample,
@@ -368,7 +369,13 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
                 int x0, x1;
                 raster.span(firstRow, x0, x1);
                 if (pendingRows_ > 0)
-                    for (int y = firstRow; y <= raster.lastRow(); ++y) rowToDraw(y);
+                    for (int y = firstRow; y <= raster.lastRow(); ++y) {
+                        if (shading.blend == BlendFunc::disable()) {
+                            rowToReplace(y, x0, x1);
+                        } else {
+                            rowToDraw(y);
+                        }
+                    }
                 const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
                                             tex.row(static_cast<int>(steps.first)) + offset + (x0 - bx0) * 4,
                                             steps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
@@ -384,7 +391,8 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
             const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset + (x0 - bx0) * 4;
-            shading.blendKernel(rowToDraw(firstRow) + x0 * 4, texels, x1 - x0);
+            std::uint8_t* row = shading.blend == BlendFunc::disable() ? rowToReplace(firstRow, x0, x1) : rowToDraw(firstRow);
+            shading.blendKernel(row + x0 * 4, texels, x1 - x0);
             ++pathRows_.direct;
         }
     }

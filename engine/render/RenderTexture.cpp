@@ -60,6 +60,20 @@ int RenderTexture::getPixelsHigh() const { return texture_->getPixelsHigh(); }
 
 Rect RenderTexture::textureRectInParent() const { return nodeToParentTransform().apply(sprite_->boundingBox()); }
 
+void RenderTexture::settle() const {
+    if (context_) context_->flush();
+}
+
+Sprite* RenderTexture::getSprite() const {
+    settle();
+    return sprite_;
+}
+
+Texture* RenderTexture::getTexture() const {
+    settle();
+    return texture_;
+}
+
 void RenderTexture::begin() { ++begun_; }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -73,11 +87,17 @@ void RenderTexture::end() {
         return;
     }
     --begun_;
+    settle();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) { clear(Color4B(channel(r), channel(g), channel(b), channel(a))); }
 
 void RenderTexture::clear(const Color4B& color) {
+    if (isBegun()) {
+        context_->clear(color);
+        return;
+    }
+    settle();
     std::uint8_t* p = texture_->getPixels();
     const int w = texture_->getPixelsWide();
     pixel::fillSpan(p, w, color);
@@ -92,9 +112,11 @@ void RenderTexture::visitNode(Node* node) {
         return;
     }
     node->visit(*context_, AffineTransform::identity());
+    settle();
 }
 
 Image* RenderTexture::newImage() const {
+    settle();
     auto* image = new Image();
     image->initWithRawData(texture_->getPixels(), texture_->getPixelsWide(), texture_->getPixelsHigh(), true, true,
                            true);
@@ -102,12 +124,16 @@ Image* RenderTexture::newImage() const {
 }
 
 bool RenderTexture::saveToFile(const std::string& fullPath) const {
+    settle();
     Image* image = newImage();
     const bool ok = image->saveToFile(fullPath);
     image->release();
     return ok;
 }
 
-void RenderTexture::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) { sprite_->visit(ctx, nodeToWorld); }
+void RenderTexture::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
+    settle();
+    sprite_->visit(ctx, nodeToWorld);
+}
 
 }  // namespace eng

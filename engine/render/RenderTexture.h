@@ -39,7 +39,9 @@ public:
     void beginWithClear(float r, float g, float b, float a);
     void end();
     bool isBegun() const { return begun_ > 0; }
-    // Sets every pixel, begun or not.
+    // Sets every pixel, begun or not. Begun, rows are set as the next draw
+    // reaches them (not at all where it replaces them whole), the rest when
+    // it is done; whatever reads the pixels sees them set.
     void clear(float r, float g, float b, float a);
     void clear(const Color4B& color);
 
@@ -48,8 +50,8 @@ public:
     // are skipped. Only between begin and end.
     void visitNode(Node* node);
 
-    Sprite* getSprite() const { return sprite_; }
-    Texture* getTexture() const { return texture_; }
+    Sprite* getSprite() const;
+    Texture* getTexture() const;
     int getPixelsWide() const;
     int getPixelsHigh() const;
 
@@ -69,6 +71,9 @@ public:
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
 
 private:
+    // Sets the rows a clear has left.
+    void settle() const;
+
     Texture* texture_ = nullptr;
     Sprite* sprite_ = nullptr;
     std::unique_ptr<RenderContext> context_;  // kept for its scratch buffers

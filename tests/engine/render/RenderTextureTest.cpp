@@ -95,6 +95,43 @@ TEST_F(RenderTextureTest, ClearAndBeginWithClearStoreTheColourAsGiven) {
     EXPECT_EQ(rtPixel(*rt, 0, 0), Color4B(0, 0, 0, 0));
 }
 
+// A clear while begun is put off until the draws reach its rows, yet
+// whatever looks at the pixels sees it: before any draw, beside a copy of
+// a whole row, beside a draw over part of the rows, and in a picture.
+TEST_F(RenderTextureTest, AClearWhileBegunIsSeenWhereverThePixelsAreRead) {
+    const Color4B grey(10, 20, 30, 40);
+    RenderTexture* rt = RenderTexture::create(4, 3);
+    rt->clear(red);
+    rt->begin();
+    rt->clear(grey);
+    EXPECT_EQ(rtPixel(*rt, 3, 2), grey);
+
+    rt->clear(red);
+    Sprite* row = Sprite::createWithTexture(fixtures::solidTexture(4, 1, blue));
+    row->setBlendFunc(BlendFunc::disable());
+    row->setPosition(2, 0.5f);
+    rt->visitNode(row);
+    EXPECT_EQ(rtPixel(*rt, 0, 0), blue);
+    EXPECT_EQ(rtPixel(*rt, 3, 0), blue);
+    EXPECT_EQ(rtPixel(*rt, 0, 1), red);
+    EXPECT_EQ(rtPixel(*rt, 3, 2), red);
+
+    rt->clear(grey);
+    Sprite* left = Sprite::createWithTexture(fixtures::solidTexture(2, 3, Color4B(0, 0, 0, 0)));
+    left->setBlendFunc(BlendFunc::disable());
+    left->setPosition(1, 1.5f);
+    rt->visitNode(left);
+    EXPECT_EQ(rtPixel(*rt, 1, 1), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(rtPixel(*rt, 2, 1), grey);
+
+    rt->clear(blue);
+    Image* image = rt->newImage();
+    const std::uint8_t* d = image->getData();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Color4B(d[i * 4], d[i * 4 + 1], d[i * 4 + 2], d[i * 4 + 3]), blue) << i;
+    image->release();
+    rt->end();
+}
+
 TEST_F(RenderTextureTest, VisitUsesTheNodesOwnTransformAndSkipsHiddenNodes) {
     Texture* white = fixtures::solidTexture(1, 1, Color4B(255, 255, 255, 255));
     Node* parent = Node::create();
