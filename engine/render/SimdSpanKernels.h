@@ -369,10 +369,32 @@ void blendRect(const BlendRect& r) {
     for (int y = 0; y < r.rows; ++y) K(r.dst + y * r.dstStride, r.src + y * r.srcStride, r.n);
 }
 
+// Rows copied in one loop: for the short rows of small pictures the
+// setting up of a call per row costs as much as the copy; long rows gain
+// from the aligned stores.
+template <class X>
+void copyRect(const BlendRect& r) {
+    if (r.n >= 128) {
+        for (int y = 0; y < r.rows; ++y) copyPixels<X>(r.dst + y * r.dstStride, r.src + y * r.srcStride, r.n);
+        return;
+    }
+    if (r.n < X::kPixels) {
+        for (int y = 0; y < r.rows; ++y) copyFew(r.dst + y * r.dstStride, r.src + y * r.srcStride, r.n);
+        return;
+    }
+    const int last = r.n - X::kPixels;
+    for (int y = 0; y < r.rows; ++y) {
+        std::uint8_t* dst = r.dst + y * r.dstStride;
+        const std::uint8_t* src = r.src + y * r.srcStride;
+        for (int i = 0; i < last; i += X::kPixels) X::store(dst + i * 4, X::load(src + i * 4));
+        X::store(dst + last * 4, X::load(src + last * 4));
+    }
+}
+
 // For the functions the game draws most with.
 template <class X>
 BlendRectKernel blendRectKernelSimd(BlendFunc func) {
-    if (func == BlendFunc::disable()) return &blendRect<&copyPixels<X>>;
+    if (func == BlendFunc::disable()) return &copyRect<X>;
     if (func == BlendFunc::alphaPremultiplied()) return &blendRect<&blendOver<X>>;
     if (func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA && func.src == BlendFactor::ZERO) return &blendRect<&blendErase<X>>;
     if (func.dst == BlendFactor::ZERO && func.src == BlendFactor::DST_ALPHA) return &blendRect<&blendMask<X, kDA>>;
