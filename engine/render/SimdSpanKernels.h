@@ -252,35 +252,17 @@ void blendErase(std::uint8_t* dst, const std::uint8_t* src, int n) {
 
 // {DST_ALPHA, ZERO} and {DST_COLOR, ZERO}, a picture masked by what is
 // already there: s * da / 255 or s * d / 255 rounded. An empty destination
-// stays empty without the source being read; under DST_ALPHA an opaque one
-// takes the source as it is and one without alpha becomes empty.
+// stays empty without the source being read. Two registers a step, so that
+// the test costs little where nothing is empty.
 template <class X, int S>
 inline int maskRegisters(std::uint8_t* dst, const std::uint8_t* src, int i, int stop) {
-    while (i <= stop) {
-        typename X::V d = X::load(dst + i * 4);
-        if (X::empty(d)) {
-            do {
-                i += X::kPixels;
-            } while (i <= stop && X::empty(X::load(dst + i * 4)));
-            continue;
-        }
-        if constexpr (S == kDA) {
-            if (X::opaque(d)) {
-                do {
-                    X::store(dst + i * 4, X::load(src + i * 4));
-                    i += X::kPixels;
-                } while (i <= stop && X::opaque(d = X::load(dst + i * 4)));
-                continue;
-            }
-            if (X::transparent(d)) {
-                X::store(dst + i * 4, X::zero());
-                i += X::kPixels;
-                continue;
-            }
-        }
-        X::store(dst + i * 4, blendRegister<X, S, kZ>(X::load(src + i * 4), d));
-        i += X::kPixels;
+    for (; i + X::kPixels <= stop; i += 2 * X::kPixels) {
+        const typename X::V d0 = X::load(dst + i * 4), d1 = X::load(dst + (i + X::kPixels) * 4);
+        if (X::empty(X::or_(d0, d1))) continue;
+        X::store(dst + i * 4, blendRegister<X, S, kZ>(X::load(src + i * 4), d0));
+        X::store(dst + (i + X::kPixels) * 4, blendRegister<X, S, kZ>(X::load(src + (i + X::kPixels) * 4), d1));
     }
+    for (; i <= stop; i += X::kPixels) blendChunk<X, S, kZ>(dst + i * 4, src + i * 4);
     return i;
 }
 

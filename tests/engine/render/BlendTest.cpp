@@ -95,8 +95,8 @@ TEST(Blend, WorkedExamples) {
 // registers reach the tails.
 TEST(Blend, EveryKernelSetMatchesTheReferenceOnRandomSpans) {
     Bytes bytes(7);
-    // Runs of a kind every 8 pixels from the first, or every 16 from the
-    // fifth (each holding a whole register of the widest set, wherever
+    // Runs of a kind every 8 pixels from the first, or every 32 from the
+    // fifth (each holding two whole registers of the widest set, wherever
     // registers start).
     auto runPixel = [&](int i, int width, int offset) {
         const int run = (i + offset) / width;
@@ -115,7 +115,7 @@ TEST(Blend, EveryKernelSetMatchesTheReferenceOnRandomSpans) {
                 for (int i = 0; i < n; ++i) {
                     const Color4B c = runPixel(i, 8, 0);
                     s[i * 4] = c.r, s[i * 4 + 1] = c.g, s[i * 4 + 2] = c.b, s[i * 4 + 3] = c.a;
-                    const Color4B e = runPixel(i, 16, 4);
+                    const Color4B e = runPixel(i, 32, 4);
                     const std::uint8_t run[4] = {e.r, e.g, e.b, e.a};
                     for (int b = 0; b < 4; ++b) d[i * 4 + b] = destinationRuns ? run[b] : bytes.next();
                 }
