@@ -1,5 +1,7 @@
 #include "games/common/ArmatureFiles.h"
 
+#include <algorithm>
+
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
@@ -7,6 +9,9 @@
 ArmatureFiles::~ArmatureFiles() { removeAll(); }
 
 bool ArmatureFiles::add(const std::string& file) {
+    // Once per owner, however often its armature is made (the scissors come
+    // twice in some steps), so its count says which layers hold the file.
+    if (std::find(added_.begin(), added_.end(), file) != added_.end()) return true;
     if (!eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) return false;
     added_.push_back(file);
     return true;
@@ -19,7 +24,7 @@ eng::Armature* ArmatureFiles::create(const std::string& name, int animationIndex
         eng::engineLog("ArmatureFiles: no armature %s; the picture shows without it", name.c_str());
         return nullptr;
     }
-    armature->getAnimation()->playByIndex(animationIndex);
+    if (animationIndex >= 0) armature->getAnimation()->playByIndex(animationIndex);
     return armature;
 }
 

@@ -26,11 +26,13 @@ public:
     ArmatureFiles(const ArmatureFiles&) = delete;
     ArmatureFiles& operator=(const ArmatureFiles&) = delete;
 
-    // Adds the file's information; false (logged by the engine) when it
+    // Adds the file's information, once for its owner (a later add of the
+    // same file is already held); false (logged by the engine) when it
     // cannot be read.
     bool add(const std::string& file);
     // Adds "<name>.ExportJson", makes the armature of that name and plays
-    // the animation of that index; autoreleased, or null with a log line.
+    // the animation of that index (none for a negative one); autoreleased,
+    // or null with a log line.
     eng::Armature* create(const std::string& name, int animationIndex);
 
     // Takes back every add made here (the destructor does it too).

@@ -26,10 +26,15 @@ eng::RenderTexture* ShapePaint::makeReference(eng::Sprite* shape, const eng::Siz
 
 void ShapePaint::recompose(eng::RenderTexture* stroke, eng::Sprite* shape, eng::RenderTexture* paint,
                            const std::vector<eng::Node*>& extra) {
+    if (shape) recompose(stroke, shape->getPosition(), shape, paint, extra);
+}
+
+void ShapePaint::recompose(eng::RenderTexture* stroke, const eng::Vec2& strokeAt, eng::Sprite* shape,
+                           eng::RenderTexture* paint, const std::vector<eng::Node*>& extra) {
     if (!stroke || !shape || !paint) return;
     eng::Sprite* strokes = stroke->getSprite();
     strokes->setBlendFunc(kStrokeCopy);
-    strokes->setPosition(shape->getPosition());
+    strokes->setPosition(strokeAt);
     paint->beginWithClear(0, 0, 0, 0);
     paint->visitNode(strokes);
     paint->visitNode(shape);

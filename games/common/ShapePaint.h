@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
 
 namespace eng {
@@ -49,4 +50,8 @@ public:
     // null texture or shape.
     static void recompose(eng::RenderTexture* stroke, eng::Sprite* shape, eng::RenderTexture* paint,
                           const std::vector<eng::Node*>& extra = {});
+    // The same with the stroke sprite placed at `strokeAt` in the paint
+    // texture, for strokes that serve several shapes.
+    static void recompose(eng::RenderTexture* stroke, const eng::Vec2& strokeAt, eng::Sprite* shape,
+                          eng::RenderTexture* paint, const std::vector<eng::Node*>& extra = {});
 };

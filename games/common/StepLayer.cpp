@@ -58,6 +58,7 @@ void StepLayer::endSubStep() {
     // Left another way than by lifting the finger (the next-step button, a
     // step's own callback): nothing of it may go on sounding or polling.
     if (!loopSound.empty() && NQAudio::sound.isSoundPlaying(loopSound)) NQAudio::sound.stopAllSounds();
+    endStampLoopSound();
     stopParticleSystem();
     stopPoll();
     forgetTouchWork();
@@ -72,6 +73,9 @@ void StepLayer::forgetTouchWork() {
     stampSound.clear();
     stampSoundEveryStamp = false;
     particlePerStamp = true;
+    stampSoundLoops = false;
+    releaseStopsParticle = true;
+    returnLeavesToolFree = false;
     rubbed_ = nullptr;
     revealed_ = nullptr;
     rubFades_ = true;
@@ -275,7 +279,13 @@ void StepLayer::slideNodeUp(eng::Node* node, const eng::Vec2& rest, float durati
 void StepLayer::returnTool() {
     if (!tool) return;
     tool->stopAllActions();
-    runToolMove(tool, eng::MoveTo::create(toolReturnTime, toolRest));
+    if (returnLeavesToolFree) tool->runAction(eng::MoveTo::create(toolReturnTime, toolRest));
+    else runToolMove(tool, eng::MoveTo::create(toolReturnTime, toolRest));
+}
+
+void StepLayer::endStampLoopSound() {
+    if (stampSoundLoops && !stampSound.empty() && NQAudio::sound.isSoundPlaying(stampSound))
+        NQAudio::sound.stopAllSounds();
 }
 
 void StepLayer::changeTool(const std::string& picture, const eng::Vec2& out, const eng::Vec2& rest,
@@ -289,6 +299,17 @@ void StepLayer::changeTool(const std::string& picture, const eng::Vec2& out, con
     tool->stopAllActions();
     runToolMove(tool, eng::Sequence::create(eng::MoveTo::create(each, out),
                                             eng::CallFunc::create(this, &StepLayer::swapToolPicture),
+                                            eng::MoveTo::create(each, rest)));
+}
+
+void StepLayer::changeToolWith(eng::SEL_CALLFUNC change, const eng::Vec2& out, const eng::Vec2& rest, float each) {
+    toolRest = rest;
+    if (!tool) {
+        noActionRunning();
+        return;
+    }
+    tool->stopAllActions();
+    runToolMove(tool, eng::Sequence::create(eng::MoveTo::create(each, out), eng::CallFunc::create(this, change),
                                             eng::MoveTo::create(each, rest)));
 }
 

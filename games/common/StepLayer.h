@@ -147,6 +147,10 @@ public:
 
     // The brush's world position (the tool's when there is no brush).
     eng::Vec2 brushWorldPosition() const;
+    // A texture's area in world space: the rectangle its picture covers
+    // in its parent, taken through the parent. Stamps are placed in its
+    // pixels, so a texture drawn scaled is stamped as if it were not.
+    static eng::Rect textureArea(const eng::RenderTexture* texture);
 
     // ---- Content that cannot be made ------------------------------------
     // The running sub-step cannot be played (an armature or texture it needs
@@ -212,6 +216,15 @@ protected:
     bool stampSoundEveryStamp = false;
     // The managed particle restarts on each stamp drawn (when not active).
     bool particlePerStamp = true;
+    // The stamp sound is a loop (a buzz started by the first stamp drawn):
+    // it ends, through stopAllSounds, when the finger lifts and when the
+    // sub-step ends.
+    bool stampSoundLoops = false;
+    // A touch end stops the managed particle; some steps let it run out.
+    bool releaseStopsParticle = true;
+    // A touch end returns the tool without the busy flag, so the next touch
+    // may take it on its way back (the return then stops).
+    bool returnLeavesToolFree = false;
 
     void useToolToDrag();
     void useToolToPaint(const std::string& sound = "", bool everyStamp = false);
@@ -287,6 +300,9 @@ protected:
     // `each`.
     void changeTool(const std::string& picture, const eng::Vec2& out, const eng::Vec2& rest,
                     const eng::Vec2& hotSpot, float brushScale, float each = 0.5f);
+    // The same with a change of the step's own in the middle:
+    //   changeToolWith(eng::callFuncSelector(&HairCut2::changeToComb), out, rest);
+    void changeToolWith(eng::SEL_CALLFUNC change, const eng::Vec2& out, const eng::Vec2& rest, float each = 0.5f);
     // The tool moves out to `out` and removes itself; tool and brush are
     // forgotten at once. No busy flag.
     void sendToolAway(const eng::Vec2& out, float duration);
@@ -311,8 +327,10 @@ protected:
     // Pictures drawn over the masked strokes at each recomposition (the
     // hair dye's highlight), each with its own blend function; not owned.
     std::vector<eng::Node*> paintExtras;
-    // Recomposes paintTexture from strokeTexture and the shape.
-    void recomposePaint();
+    // Recomposes paintTexture from strokeTexture and the shape, after each
+    // stamp loop of drawRender; a step painting other textures from its
+    // strokes (two shapes at once) overrides it.
+    virtual void recomposePaint();
     // Releases shapeSprite, shapeTexture and strokeTexture (each once).
     void releaseShapeSet();
     // Takes paintTexture out of the tree and forgets it.
@@ -328,10 +346,6 @@ protected:
     // The brush's blend when erasing: clears where the brush is opaque.
     static constexpr eng::BlendFunc kEraseBlend = {eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA};
 
-    // The texture's area in world space: the rectangle its picture covers
-    // in its parent, taken through the parent. Stamps are placed in its
-    // pixels, so a texture drawn scaled is stamped as if it were not.
-    static eng::Rect textureArea(const eng::RenderTexture* texture);
     // A node's box in world space, taken through its parent.
     static eng::Rect worldBoxOf(const eng::Node* node);
 
@@ -374,6 +388,7 @@ private:
     };
 
     void endSubStep();
+    void endStampLoopSound();
     void forgetTouchWork();
     void clearPollTests();
     void warnIfBrushHasNoSize(const StampLoop::Result& result);

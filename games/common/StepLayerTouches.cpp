@@ -17,6 +17,8 @@ bool StepLayer::touchBegan(eng::Touch* touch) {
     touchLocation = touch->getLocation();
     if (!claimTouch(touchLocation)) return false;
     finger_.hold(touch);
+    // A tool taken on its way back stays with the finger.
+    if (returnLeavesToolFree && tool) tool->stopAllActions();
     if (!loopSound.empty() && !NQAudio::sound.isSoundPlaying(loopSound)) NQAudio::sound.play(loopSound);
     if (particleWhileHeld) playParticleSystem();
     return true;
@@ -54,7 +56,8 @@ void StepLayer::dragTouch(const eng::Vec2& delta) {
 
 void StepLayer::releaseTouch(const eng::Vec2&) {
     if (!loopSound.empty() && NQAudio::sound.isSoundPlaying(loopSound)) NQAudio::sound.stopAllSounds();
-    stopParticleSystem();
+    endStampLoopSound();
+    if (releaseStopsParticle) stopParticleSystem();
     returnTool();
 }
 

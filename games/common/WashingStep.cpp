@@ -47,13 +47,9 @@ void WashingStep::rinseUnderCock(float restY, const eng::Vec2& waterOffset, eng:
     }
     // The rest is taken with the hand's width, before it changes.
     const float w = tool->boundingBox().size.width;
-    toolRest = eng::Vec2(v.origin.x + w / 2.f + 50.f, restY);
     addToolParticle("water4shower.plist", waterOffset);
-    tool->stopAllActions();
-    runToolMove(tool, eng::Sequence::create(
-                          eng::MoveTo::create(0.5f, eng::Vec2(v.right() + w, v.middle() + v.size.height / 4.f)),
-                          eng::CallFunc::create(this, &WashingStep::changeToWaterCock),
-                          eng::MoveTo::create(0.5f, toolRest)));
+    changeToolWith(eng::callFuncSelector(&WashingStep::changeToWaterCock),
+                   {v.right() + w, v.middle() + v.size.height / 4.f}, {v.origin.x + w / 2.f + 50.f, restY});
 }
 
 void WashingStep::changeToWaterCock() {

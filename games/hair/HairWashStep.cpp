@@ -30,12 +30,9 @@ void HairWashStep::cockToBlower() {
     }
     const minigame::Visible v = minigame::visible();
     const eng::Size cock = tool->boundingBox().size;
-    toolRest = eng::Vec2(v.right() - cock.width / 2.f, v.middle() + v.size.height / 4.f);
-    tool->stopAllActions();
-    runToolMove(tool, eng::Sequence::create(
-                          eng::MoveTo::create(0.5f, eng::Vec2(v.origin.x + cock.width / 2.f + 50.f, v.top() + cock.height)),
-                          eng::CallFunc::create(this, &HairWashStep::changeToBlower),
-                          eng::MoveTo::create(0.5f, toolRest)));
+    changeToolWith(eng::callFuncSelector(&HairWashStep::changeToBlower),
+                   {v.origin.x + cock.width / 2.f + 50.f, v.top() + cock.height},
+                   {v.right() - cock.width / 2.f, v.middle() + v.size.height / 4.f});
 }
 
 void HairWashStep::changeToBlower() {

@@ -51,9 +51,27 @@ protected:
     }
     // The whole of a texture's area painted or erased.
     static void cover(const StepLayer* step, const eng::Rect& area, float gap) { work(step, rows(area, gap), 60.f); }
-    // Rubbed back and forth over the box until the revealed picture shows.
+    // Rubbed back and forth over the box until the revealed picture shows;
+    // the finger lifts then.
     static void rub(const StepLayer* step, const eng::Rect& box, const eng::Node* revealed) {
-        for (int i = 0; i < 6 && revealed->getOpacity() < 255; ++i) work(step, rows(box, 40.f, -20.f), kRubSpeed);
+        ASSERT_NE(step->tool, nullptr);
+        const eng::Rect tool = worldBox(step->tool);
+        const eng::Vec2 grip = tool.origin + eng::Vec2(tool.size.width / 2, tool.size.height / 2);
+        const eng::Vec2 offset = step->brushWorldPosition() - grip;
+        std::vector<eng::Vec2> path = {grip};
+        for (int i = 0; i < 6; ++i)
+            for (const eng::Vec2& p : rows(box, 40.f, -20.f)) path.push_back(p - offset);
+        const host::DragPath way(path);
+        const int n = static_cast<int>(way.length() / kRubSpeed);
+        touchDown(grip);
+        eng::Vec2 at = grip;
+        for (int i = 1; i <= n && revealed->getOpacity() < 255; ++i) {
+            frames(1);
+            at = way.at(static_cast<double>(i) / n).vec2();
+            touchMove(at);
+        }
+        frames(1);
+        touchUp(at);
     }
     static bool covered(const eng::Node* layer) {
         for (eng::Node* c : layer->getChildren())

@@ -1,0 +1,34 @@
+#include "games/hair/HairCutStep.h"
+
+#include "engine/armature/Armature.h"
+#include "frame/MiniGameLayout.h"
+
+eng::Vec2 HairCutStep::startPoint(const eng::Node* node) {
+    const minigame::Visible v = minigame::visible();
+    const float w = node ? node->boundingBox().size.width : 0.f;
+    return {v.right() + w, v.middle() + v.size.height / 4.f};
+}
+
+eng::Vec2 HairCutStep::restFor(float width) {
+    const minigame::Visible v = minigame::visible();
+    return {v.right() - width / 2.f, v.middle() + v.size.height / 4.f};
+}
+
+void HairCutStep::sendToolToStart() {
+    if (tool) sendToolAway(startPoint(tool), 0.5f);
+}
+
+eng::Armature* HairCutStep::makeArmatureTool(const std::string& name, int animation) {
+    sendToolToStart();
+    eng::Armature* armature = armatures.create(name, animation);
+    if (!armature) return nullptr;
+    armature->setAnchorPoint({0.5f, 0.5f});
+    addChild(armature, kToolZ);
+    useAsTool(armature);
+    return armature;
+}
+
+void HairCutStep::enterTool(const eng::Vec2& rest, float wait, float duration) {
+    if (tool) tool->setPosition(startPoint(tool));
+    moveToolTo(rest, duration, wait);
+}
