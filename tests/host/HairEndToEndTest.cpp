@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,62 @@ std::vector<std::string> washingShots(const std::string& game) {
     return {game + "-cape", game + "-1-shampoo", game + "-2-lather", game + "-3-rinse", game + "-4-blow-dry"};
 }
 
-TEST_F(HairEndToEnd, TheHairCutIsCapedAndWashed) {
+// The hair cut's cutting on the placeholders: the blow-dried hair's lower
+// part (380 x 150) at (398.5, 553.5), the cut hair 420 x 420 at (401.5,
+// 710.5) with its lower part (380 x 140) at (401.5, 550.5), the hair water
+// (400 x 200) at (401.5, 805.5), the bangs' band 300 x 220 from (251.5,
+// 582.5), the lower bangs (260 x 100) at (401.5, 722.5). The clipper and
+// the spray rest at (708, 864), the scissors' box's middle at (708, 864.6),
+// the combs at (708, 864) after the clipper and (728, 864) when new.
+void cutTheHair(HairScript& s) {
+    s.wait(1.2);
+    s.shot("cut-5-clip");
+    s.paint({708, 864}, {-42, -64}, {208.5, 478.5, 588.5, 628.5}, 30);
+    s.wait(4.3);
+    s.shot("cut-6-comb");
+    s.rub({708, 864}, {0, 0}, {187.5, 450.5, 607.5, 850.5});
+    s.wait(3.2);
+    s.shot("cut-7-cut");
+    s.paint({708, 864.6}, {40, -100.6}, {211.5, 480.5, 591.5, 620.5}, 30);
+    s.wait(4.3);
+    s.shot("cut-8-spray");
+    s.rub({708, 864}, {-49, 3.5}, {201.5, 705.5, 601.5, 905.5}, 2);
+    s.wait(5.8);
+    s.shot("cut-9-bangs");
+    s.paint({728, 864}, {0, 0}, {251.5, 582.5, 551.5, 802.5}, 30);
+    s.wait(4.3);
+    s.shot("cut-10-cut-bangs");
+    s.paint({708, 864.6}, {40, -100.6}, {271.5, 672.5, 531.5, 772.5}, 30);
+    s.wait(5.0);
+    s.shot("cut-11-success");
+    s.wait(5.5);
+}
+
+// The finale: the panel (its drawer 120 wide from x 626, cells 110 high
+// from y 880 down), the model 360 x 800 at (302, 526) wearing her hair at
+// (303, 745); an item tapped, another dragged onto her hair, a photo taken
+// and saved, the view closed and home by the next-step button.
+void dressAndPhotograph(HairScript& s) {
+    s.shot("cut-12-finale");
+    s.tap({686, 715});
+    s.wait(1.0);
+    s.line("drag 686 605 303 745 0.6");
+    s.wait(1.0);
+    s.shot("cut-13-dressed");
+    s.tap({715, 1079});
+    s.wait(1.2);
+    s.shot("cut-14-photo");
+    s.tap({546, 279});
+    s.wait(2.5);
+    s.tap({567, 904});
+    s.wait(1.5);
+    s.shot("cut-15-closed");
+    s.tap({715, 1079});
+    s.wait(1.5);
+    s.shot("cut-16-hub");
+}
+
+TEST_F(HairEndToEnd, TheHairCutIsWashedCutDressedAndPhotographed) {
     HairScript s;
     toTheHub(s);
     s.tap({279, 236});
@@ -72,22 +128,63 @@ TEST_F(HairEndToEnd, TheHairCutIsCapedAndWashed) {
     wash(s, {{678 - 708, 754 - 864}, {672 - 678, 924 - 864}, {203.5, 472.5, 563.5, 752.5}, 60, {0, 912 - 1052},
               {173.5, 372.5, 593.5, 812.5}, {173.5, 367.5, 593.5, 807.5}, {678, 864}},
          "cut");
-    s.shot("cut-next");
-    s.tap({60, 1079});
-    s.wait(1.5);
-    s.shot("cut-hub");
+    cutTheHair(s);
+    dressAndPhotograph(s);
     ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
-    EXPECT_EQ(layers(), (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairCut", "HairCut1", "HairCut2", "MainScene"}))
-        << events;
-    EXPECT_EQ(storedHearts(), 1 + 4);
-    expectOneGamesRequests();
+    const std::vector<std::string> chain = {"LogoScene", "StartScene", "MainScene", "HairCut", "HairCut1",
+                                            "HairCut2",  "HairCut3",   "MainScene"};
+    EXPECT_EQ(layers(), chain) << events;
+    // The finale adds no heart.
+    EXPECT_EQ(storedHearts(), 1 + 4 + 6);
+    // The banner and interstitials of the way in, the photo view's (hiding
+    // the banner, then an interstitial and the banner again as it closes),
+    // and the way out.
+    EXPECT_EQ(requests({12, 13, 31}), (std::vector<int>{12, 13, 31, 12, 13, 31, 12, 13, 31, 12}));
+    EXPECT_TRUE(std::filesystem::exists(root() / "writable/photosLocation.plist"));
+    EXPECT_TRUE(std::filesystem::exists(root() / "writable/location_photo_1.jpg"));
     std::vector<std::string> shots = washingShots("cut");
-    shots.insert(shots.end(), {"cut-next", "cut-hub"});
+    shots.insert(shots.end(), {"cut-5-clip", "cut-6-comb", "cut-7-cut", "cut-8-spray", "cut-9-bangs", "cut-10-cut-bangs",
+                               "cut-11-success", "cut-12-finale", "cut-13-dressed", "cut-14-photo", "cut-15-closed",
+                               "cut-16-hub"});
     expectEachShotNew(shots);
 }
 
-TEST_F(HairEndToEnd, TheHairDyeIsCapedWashedAndSprayed) {
+// The hair dye's cutting: the sprayed hair (260 x 240) at (384.25, 776.5),
+// the cut hairs 420 x 440 and their lower parts (380 x 120), the bangs'
+// band 300 x 220 from (269.2, 672); the new combs rest at (728, 864), the
+// scissors' box's middle at (708, 864.6), the clipper (made from the comb)
+// at (728, 864) with its working point 40 above, the comb made from it at
+// (708, 864).
+void cutTheDyedHair(HairScript& s) {
+    s.wait(2.2);
+    s.shot("dye-6-comb");
+    s.rub({728, 864}, {0, 0}, {254.2, 656.5, 514.2, 896.5}, 2);
+    s.wait(3.2);
+    s.shot("dye-7-cut");
+    s.paint({708, 864.6}, {35, -100.6}, {212.5, 240, 592.5, 360}, 30);
+    s.wait(4.3);
+    s.shot("dye-8-comb");
+    s.rub({728, 864}, {0, 0}, {167.5, 308, 587.5, 748});
+    s.wait(3.2);
+    s.shot("dye-9-clip");
+    s.paint({728, 864}, {0, 40}, {255, 307.5, 635, 427.5}, 40);
+    s.wait(4.3);
+    s.shot("dye-10-comb");
+    s.rub({708, 864}, {0, 0}, {174, 340.5, 594, 780.5});
+    s.wait(3.2);
+    s.shot("dye-11-bangs");
+    s.paint({728, 864}, {0, 0}, {269.2, 672, 569.2, 892}, 30);
+    s.wait(4.8);
+    s.shot("dye-12-cut-bangs");
+    s.paint({708, 864.6}, {35, -100.6}, {289.2, 727, 549.2, 827}, 30);
+    s.wait(4.8);
+    s.shot("dye-13-comb");
+    s.rub({728, 864}, {0, 0}, {167.2, 277, 587.2, 717});
+    s.wait(3.0);
+}
+
+TEST_F(HairEndToEnd, TheHairDyeIsWashedSprayedAndCut) {
     HairScript s;
     toTheHub(s);
     s.tap({501, 378});
@@ -103,19 +200,22 @@ TEST_F(HairEndToEnd, TheHairDyeIsCapedWashedAndSprayed) {
     // The nozzle (0.6 of 160 x 220) rests at (576, 288); its working point
     // is (30, -87) from the middle of its box.
     s.paint({576, 288}, {30, -87}, {247, 437, 507, 677}, 40);
-    s.wait(3.5);
-    s.shot("dye-next");
+    s.wait(2.0);
+    cutTheDyedHair(s);
+    s.shot("dye-14-colouring");
     s.tap({60, 1079});
     s.wait(1.5);
     s.shot("dye-hub");
     ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
-    EXPECT_EQ(layers(), (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairDye", "HairDye1", "HairDye2", "MainScene"}))
-        << events;
-    EXPECT_EQ(storedHearts(), 1 + 5);
+    const std::vector<std::string> chain = {"LogoScene", "StartScene", "MainScene", "HairDye",
+                                            "HairDye1",  "HairDye2",   "HairDye3",  "MainScene"};
+    EXPECT_EQ(layers(), chain) << events;
+    EXPECT_EQ(storedHearts(), 1 + 5 + 8);
     expectOneGamesRequests();
     std::vector<std::string> shots = washingShots("dye");
-    shots.insert(shots.end(), {"dye-5-spray", "dye-next", "dye-hub"});
+    shots.insert(shots.end(), {"dye-5-spray", "dye-6-comb", "dye-7-cut", "dye-8-comb", "dye-9-clip", "dye-10-comb",
+                               "dye-11-bangs", "dye-12-cut-bangs", "dye-13-comb", "dye-14-colouring", "dye-hub"});
     expectEachShotNew(shots);
 }
 
@@ -140,8 +240,9 @@ TEST_F(HairEndToEnd, TheHairPermIsCapedShoweredAndWashed) {
     s.shot("perm-hub");
     ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
-    EXPECT_EQ(layers(), (std::vector<std::string>{"LogoScene", "StartScene", "MainScene", "HairPerm", "HairPerm1", "HairPerm2", "MainScene"}))
-        << events;
+    const std::vector<std::string> chain = {"LogoScene", "StartScene", "MainScene", "HairPerm",
+                                            "HairPerm1", "HairPerm2",  "MainScene"};
+    EXPECT_EQ(layers(), chain) << events;
     EXPECT_EQ(storedHearts(), 2 + 4);
     expectOneGamesRequests();
     std::vector<std::string> shots = washingShots("perm");
