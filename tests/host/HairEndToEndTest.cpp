@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "HairScript.h"
 #include "HostScriptTest.h"
+#include "engine/image/Image.h"
 
 namespace {
 
@@ -52,6 +54,37 @@ void wash(HairScript& s, const Washing& w, const std::string& game) {
 class HairEndToEnd : public HostScriptTest {
 protected:
     int play(const HairScript& s) { return run(s.text() + "quit\n"); }
+    // The pixels of a screenshot 30 design units around a design point (the
+    // shots are a quarter of the design size).
+    std::string patch(const std::string& name, P at) const {
+        eng::Image* image = eng::Image::createWithFile((root() / "shots" / (name + ".png")).string());
+        if (!image) return {};
+        std::string out;
+        const int cx = static_cast<int>(at.x / 4), cy = image->getHeight() - static_cast<int>(at.y / 4);
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            if (y >= 0 && y < image->getHeight())
+                for (int x = cx - 4; x <= cx + 4; ++x)
+                    if (x >= 0 && x < image->getWidth())
+                        out.append(reinterpret_cast<const char*>(image->rowAt(y) + x * 4), 3);
+        image->release();
+        return out;
+    }
+    // The station's own colour, the commonest around its middle before,
+    // has all but left that place after (the stations bob, so a little
+    // may stay at the edges).
+    void expectStationGone(const std::string& before, const std::string& after, P at) const {
+        const std::string was = patch(before, at), is = patch(after, at);
+        ASSERT_FALSE(was.empty());
+        ASSERT_FALSE(is.empty());
+        std::map<std::string, int> counts;
+        for (std::size_t i = 0; i + 3 <= was.size(); i += 3) ++counts[was.substr(i, 3)];
+        auto commonest = counts.begin();
+        for (auto c = counts.begin(); c != counts.end(); ++c)
+            if (c->second > commonest->second) commonest = c;
+        int left = 0;
+        for (std::size_t i = 0; i + 3 <= is.size(); i += 3) left += is.compare(i, 3, commonest->first) == 0;
+        EXPECT_LT(left * 4, commonest->second) << "the station still stands there";
+    }
     // The banner and the interstitials of one mini-game entered and left.
     void expectOneGamesRequests() const {
         EXPECT_EQ(requests({12, 13, 31}), (std::vector<int>{12, 13, 31, 12, 13, 31, 12}));
@@ -120,6 +153,7 @@ void dressAndPhotograph(HairScript& s) {
 TEST_F(HairEndToEnd, TheHairCutIsWashedCutDressedAndPhotographed) {
     HairScript s;
     toTheHub(s);
+    s.shot("cut-hub-before");
     s.tap({279, 236});
     s.wait(2.6);
     s.shot("cut-cape");
@@ -148,6 +182,8 @@ TEST_F(HairEndToEnd, TheHairCutIsWashedCutDressedAndPhotographed) {
                                "cut-11-success", "cut-12-finale", "cut-13-dressed", "cut-14-photo", "cut-15-closed",
                                "cut-16-hub"});
     expectEachShotNew(shots);
+    // Completed, the hair cut's station has faded in the room.
+    expectStationGone("cut-hub-before", "cut-16-hub", {279, 236});
 }
 
 // The hair dye's cutting: the sprayed hair (260 x 240) at (384.25, 776.5),
@@ -184,9 +220,33 @@ void cutTheDyedHair(HairScript& s) {
     s.wait(3.0);
 }
 
-TEST_F(HairEndToEnd, TheHairDyeIsWashedSprayedAndCut) {
+// The colouring: the model (520 x 900) stands at (384, 450), the dye's
+// shape (440 x 480) at (384.5, 521.5); the colour pen rests at (537.6,
+// 288) with its paint point (-13, -70) from there, where the finger takes
+// it. Then the next-step button, the success show and the finale, where
+// an item is tapped in the drawer (120 wide from x 626, cells 110 high
+// from y 880 down) before home.
+void dyeAndDress(HairScript& s) {
+    s.shot("dye-14-colouring");
+    s.paint({524.6, 218}, {0, 0}, {164.5, 281.5, 604.5, 761.5}, 50);
+    s.wait(3.5);
+    s.shot("dye-15-dyed");
+    s.tap({715, 1079});
+    s.wait(1.5);
+    s.shot("dye-16-success");
+    s.wait(5.0);
+    s.shot("dye-17-finale");
+    s.tap({686, 715});
+    s.wait(1.0);
+    s.shot("dye-18-dressed");
+    s.tap({60, 1079});
+    s.wait(1.5);
+}
+
+TEST_F(HairEndToEnd, TheHairDyeIsWashedCutDyedAndDressed) {
     HairScript s;
     toTheHub(s);
+    s.shot("dye-hub-before");
     s.tap({501, 378});
     s.wait(1.6);
     s.shot("dye-cape");
@@ -202,21 +262,23 @@ TEST_F(HairEndToEnd, TheHairDyeIsWashedSprayedAndCut) {
     s.paint({576, 288}, {30, -87}, {247, 437, 507, 677}, 40);
     s.wait(2.0);
     cutTheDyedHair(s);
-    s.shot("dye-14-colouring");
-    s.tap({60, 1079});
-    s.wait(1.5);
+    dyeAndDress(s);
     s.shot("dye-hub");
     ASSERT_EQ(play(s), 0) << messages;
     expectCleanMessages();
-    const std::vector<std::string> chain = {"LogoScene", "StartScene", "MainScene", "HairDye",
-                                            "HairDye1",  "HairDye2",   "HairDye3",  "MainScene"};
+    const std::vector<std::string> chain = {"LogoScene", "StartScene", "MainScene", "HairDye", "HairDye1",
+                                            "HairDye2",  "HairDye3",   "HairDye4",  "MainScene"};
     EXPECT_EQ(layers(), chain) << events;
-    EXPECT_EQ(storedHearts(), 1 + 5 + 8);
+    // The colouring's one heart; the finale adds none.
+    EXPECT_EQ(storedHearts(), 1 + 5 + 8 + 1);
     expectOneGamesRequests();
     std::vector<std::string> shots = washingShots("dye");
     shots.insert(shots.end(), {"dye-5-spray", "dye-6-comb", "dye-7-cut", "dye-8-comb", "dye-9-clip", "dye-10-comb",
-                               "dye-11-bangs", "dye-12-cut-bangs", "dye-13-comb", "dye-14-colouring", "dye-hub"});
+                               "dye-11-bangs", "dye-12-cut-bangs", "dye-13-comb", "dye-14-colouring", "dye-15-dyed",
+                               "dye-16-success", "dye-17-finale", "dye-18-dressed", "dye-hub"});
     expectEachShotNew(shots);
+    // Completed, the hair dye's station has faded in the room.
+    expectStationGone("dye-hub-before", "dye-hub", {501, 378});
 }
 
 TEST_F(HairEndToEnd, TheHairPermIsCapedShoweredAndWashed) {
