@@ -147,14 +147,24 @@ TEST_F(CuttingTest, TheHairCutIsClippedCombedCutSprayedAndItsBangsDone) {
 
 // The hair dye: eight sub-steps and on to the colouring, no success show.
 TEST_F(CuttingTest, TheHairDyeIsCombedCutAndClippedInEightSubSteps) {
+    eng::ArmatureDataManager& data = eng::ArmatureDataManager::getInstance();
+    const int scissors = data.referenceCount("tooljiandao.ExportJson");
+    const int eyes = data.referenceCount("colorhaireye.ExportJson");
     HairDye2* step = start<HairDye2>();
     ASSERT_NE(step, nullptr);
-    eng::RefGuard keep(step);
+    auto* keep = new eng::RefGuard(step);
     playRows(step, kDyeRows);
+    EXPECT_EQ(data.referenceCount("tooljiandao.ExportJson"), scissors + 1);
     runFor(1.0);
     EXPECT_NE(layerAs<HairDye3>(), nullptr);
     EXPECT_EQ(storedHearts(), 8);
     EXPECT_FALSE(logged("could not be built"));
+    // Gone, the layer has taken back its own counts; the colouring holds
+    // one of the eyes' file of its own.
+    delete keep;
+    eng::AutoreleasePool::current().drain();
+    EXPECT_EQ(data.referenceCount("tooljiandao.ExportJson"), scissors);
+    EXPECT_EQ(data.referenceCount("colorhaireye.ExportJson"), eyes + 1);
 }
 
 // The spray wets the hair water by moves of ten units and more that start
@@ -405,15 +415,23 @@ TEST_F(CuttingTest, HomeInAnySubStepHandsNothingOver) {
         EXPECT_EQ(data.referenceCount("toolpenhu.ExportJson"), spray);
         EXPECT_EQ(data.referenceCount("cuthaireye.ExportJson"), eyes);
     }
-    for (int n : {2, 4, 7}) {
+    for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
-        HairDye2* step = start<HairDye2>();
-        eng::RefGuard keep(scene);
-        playTo(step, kDyeRows, n);
-        step->gobackMain();
-        runFor(1.0);
-        EXPECT_TRUE(leftForTheHub());
-        EXPECT_FALSE(NQAudio::sound.isSoundPlaying("Game8:game8_008"));
+        const int scissors = data.referenceCount("tooljiandao.ExportJson");
+        const int eyes = data.referenceCount("colorhaireye.ExportJson");
+        {
+            HairDye2* step = start<HairDye2>();
+            eng::RefGuard keep(scene);
+            playTo(step, kDyeRows, n);
+            step->gobackMain();
+            runFor(1.0);
+            EXPECT_TRUE(leftForTheHub());
+            EXPECT_EQ(layerInScene(), step);
+            EXPECT_FALSE(NQAudio::sound.isSoundPlaying("Game8:game8_008"));
+        }
+        eng::AutoreleasePool::current().drain();
+        EXPECT_EQ(data.referenceCount("tooljiandao.ExportJson"), scissors);
+        EXPECT_EQ(data.referenceCount("colorhaireye.ExportJson"), eyes);
     }
 }
 
