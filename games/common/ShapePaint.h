@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
 
 namespace eng {
