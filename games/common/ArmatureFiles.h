@@ -26,14 +26,17 @@ public:
     ArmatureFiles(const ArmatureFiles&) = delete;
     ArmatureFiles& operator=(const ArmatureFiles&) = delete;
 
-    // Adds the file's information, once for its owner (a later add of the
-    // same file is already held); false (logged by the engine) when it
+    // Adds the file's information; false (logged by the engine) when it
     // cannot be read.
     bool add(const std::string& file);
+    // Whether an add of the file was made here.
+    bool holds(const std::string& file) const;
     // Adds "<name>.ExportJson", makes the armature of that name and plays
     // the animation of that index (none for a negative one); autoreleased,
     // or null with a log line.
     eng::Armature* create(const std::string& name, int animationIndex);
+    // The same, adding the file only when this owner does not hold it yet.
+    eng::Armature* createOnce(const std::string& name, int animationIndex);
 
     // Takes back every add made here (the destructor does it too).
     void removeAll();
@@ -42,5 +45,7 @@ public:
     static std::string fileOf(const std::string& name) { return name + ".ExportJson"; }
 
 private:
+    eng::Armature* make(const std::string& name, int animationIndex);
+
     std::vector<std::string> added_;
 };

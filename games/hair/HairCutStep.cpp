@@ -20,7 +20,7 @@ void HairCutStep::sendToolToStart() {
 
 eng::Armature* HairCutStep::makeArmatureTool(const std::string& name, int animation) {
     sendToolToStart();
-    eng::Armature* armature = armatures.create(name, animation);
+    eng::Armature* armature = armatures.createOnce(name, animation);
     if (!armature) return nullptr;
     armature->setAnchorPoint({0.5f, 0.5f});
     addChild(armature, kToolZ);
