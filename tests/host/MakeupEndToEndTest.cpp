@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EndToEndFixture.h"
+#include "StationColour.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr const char* kScript = R"(# The title, play, and the make-up station in
 wait 5.5
 tap 404 636
 wait 4
+screenshot 00-hub.png
 tap 240 693
 wait 2.7
 screenshot 01-makeup.png
@@ -98,11 +100,29 @@ screenshot 13-necklace-parts.png
 drag 576 288 387 441 0.5
 wait 3
 screenshot 14-success.png
-wait 4.5
+wait 6.5
 screenshot 15-finale.png
-tap 60 1079
+# In the finale the hat drawer is open (items at x 686, 110 apart from
+# y 826 down): hat 1 by a tap, then hat 2 dropped onto it
+tap 686 716
+wait 2
+screenshot 16-hat-tapped.png
+drag 686 606 290 857 0.6
+wait 1
+screenshot 17-hat-dropped.png
+# The camera, the photo view's save, its close
+tap 715 1080
 wait 1.5
-screenshot 16-hub.png
+screenshot 18-photo.png
+tap 546 280
+wait 2.5
+tap 567 905
+wait 1.5
+screenshot 19-closed.png
+# The next-step button now leads home
+tap 715 1079
+wait 2.5
+screenshot 20-hub.png
 quit
 )";
 
@@ -121,15 +141,20 @@ TEST_F(MakeupEndToEnd, TheWholeChainIsPlayedByTapsAndDrags) {
 
     // A heart for each task: five in the painting, three parts and the
     // polish, two earrings, eyebrow, eyelash and flower, three parts and
-    // the necklace.
+    // the necklace; none in the finale.
     const std::string store = readFile(dir / "writable/UserDefault.xml");
     EXPECT_NE(store.find("<int key=\"heartData_hasNums_qmtr\">28</int>"), std::string::npos) << store;
 
+    // The saved photo and the album's index waiting for it.
+    EXPECT_TRUE(fs::exists(dir / "writable/location_photo_1.jpg"));
+    const std::string album = readFile(dir / "writable/photosLocation.plist");
+    EXPECT_NE(album.find("<key>photo_wait_1</key>"), std::string::npos) << album;
+
     std::string previous;
     for (const char* name :
-         {"01-makeup", "02-cleaned", "03-lipstick", "04-lip-gloss", "05-eye-shadow", "06-earring-parts", "07-earring",
-          "08-polished", "09-earrings", "10-eyebrow", "11-eyelash", "12-flower", "13-necklace-parts", "14-success",
-          "15-finale", "16-hub"}) {
+         {"00-hub", "01-makeup", "02-cleaned", "03-lipstick", "04-lip-gloss", "05-eye-shadow", "06-earring-parts",
+          "07-earring", "08-polished", "09-earrings", "10-eyebrow", "11-eyelash", "12-flower", "13-necklace-parts",
+          "14-success", "15-finale", "16-hat-tapped", "17-hat-dropped", "18-photo", "19-closed", "20-hub"}) {
         SCOPED_TRACE(name);
         const fs::path path = dir / "shots" / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(path));
@@ -138,6 +163,8 @@ TEST_F(MakeupEndToEnd, TheWholeChainIsPlayedByTapsAndDrags) {
         EXPECT_NE(bytes, previous) << "the same screen as the one before";
         previous = bytes;
     }
+    // Completed: the make-up's station has left the room.
+    EXPECT_EQ(stationcolour::compare(dir / "shots/00-hub.png", dir / "shots/20-hub.png", {170, 772}), 1);
 }
 
 }  // namespace
