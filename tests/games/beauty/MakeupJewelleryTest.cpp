@@ -171,6 +171,47 @@ TEST_F(AssemblyTest, QuickDropsEarnAHeartEach) {
     }
 }
 
+// A step whose parts come to rest exactly where their tips were: a placed
+// part then carries its number on the very point its tip had.
+template <class Step>
+struct EndsOnTips : Step {
+    eng::Vec2 ends[JewelAssemblyStep::kParts + 1];
+    eng::Vec2 getPartEndPs(int n) const override { return ends[n]; }
+};
+
+// Such a part is never taken for a tip of its number: one heart a drop,
+// and the part stays.
+TEST_F(AssemblyTest, APlacedPartIsNeverTakenForItsTip) {
+    const std::function<JewelAssemblyStep*()> starts[] = {
+        [this] { return static_cast<JewelAssemblyStep*>(withModel<EndsOnTips<Makeup1>>()); },
+        [this] { return static_cast<JewelAssemblyStep*>(withModel<EndsOnTips<Makeup3>>()); },
+    };
+    for (const auto& begin : starts) {
+        JewelAssemblyStep* step = begin();
+        auto& ends = dynamic_cast<Makeup1*>(step) ? static_cast<EndsOnTips<Makeup1>*>(step)->ends
+                                                  : static_cast<EndsOnTips<Makeup3>*>(step)->ends;
+        SCOPED_TRACE(dynamic_cast<Makeup1*>(step) ? "earring" : "necklace");
+        eng::Vec2 tips[JewelAssemblyStep::kParts + 1];
+        for (int n = 1; n <= JewelAssemblyStep::kParts; ++n) {
+            tips[n] = tipAt(step, n);
+            ends[n] = tipOf(step, n)->getPosition();
+        }
+        const int stored = storedHearts();
+        for (int n = 1; n <= JewelAssemblyStep::kParts; ++n) {
+            SCOPED_TRACE(n);
+            const std::size_t flying = hearts(step).size();
+            drag({partAt(step, n), tips[n]}, 0.3);
+            EXPECT_EQ(hearts(step).size(), flying + 1);
+            ASSERT_NE(placed(step, n), nullptr);
+            EXPECT_EQ(placed(step, n)->getParent(), step->jewelBase);
+            runFor(0.5);
+        }
+        runFor(2.5);
+        EXPECT_EQ(storedHearts(), stored + 3);
+        EXPECT_EQ(step->stepIndex, 2);
+    }
+}
+
 // ---- The polish --------------------------------------------------------------
 
 class PolishTest : public MakeupJewelleryTest {
