@@ -13,10 +13,11 @@
 TwoShapeStroke::~TwoShapeStroke() { release(); }
 
 bool TwoShapeStroke::prepare(const std::string& upper, const std::string& lower, eng::Node* parent,
-                             const eng::Vec2& upperAt, int upperZ, const eng::Vec2& lowerAt, int lowerZ) {
+                             const eng::Vec2& upperAt, int upperZ, const eng::Vec2& lowerAt, int lowerZ,
+                             const eng::Size& standIn) {
     release();
-    eng::Sprite* u = GamePictures::sprite(upper);
-    eng::Sprite* l = GamePictures::sprite(lower);
+    eng::Sprite* u = GamePictures::sprite(upper, standIn);
+    eng::Sprite* l = GamePictures::sprite(lower, standIn);
     const eng::Size us = u->boundingBox().size, ls = l->boundingBox().size;
     u->setPosition(us.width / 2.f, us.height / 2.f);
     l->setPosition(ls.width / 2.f, ls.height / 2.f);

@@ -40,9 +40,11 @@ public:
     // in `parent`, which the stroke's band is reckoned in), the stroke
     // texture and its area: as wide as the wider shape and centred on U's
     // paint texture, U's band on top and L's right below it. A set left
-    // earlier is released first. False (logged) when a shape has no size.
+    // earlier is released first. False (logged) when a shape has no size;
+    // with a stand-in size a shape that cannot be loaded is an empty one of
+    // that size, whose textures match at once.
     bool prepare(const std::string& upper, const std::string& lower, eng::Node* parent, const eng::Vec2& upperAt,
-                 int upperZ, const eng::Vec2& lowerAt, int lowerZ);
+                 int upperZ, const eng::Vec2& lowerAt, int lowerZ, const eng::Size& standIn = eng::Size());
     // Both paint textures recomposed from the strokes.
     void recompose();
     // L's paint texture cleared and redrawn with the whole of L and then
