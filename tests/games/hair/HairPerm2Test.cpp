@@ -103,12 +103,16 @@ TEST_F(HairPerm2Test, EightSubStepsToTheCurling) {
     EXPECT_EQ(storedHearts(), 9);
     EXPECT_FALSE(logged("could not be built"));
     EXPECT_FALSE(logged("no picture"));
-    // Each file added once by the layer, and taken back once when it goes.
+    // Each file added once by each layer (the scissors twice here, once in
+    // the curling), and taken back once when the old layer goes.
+    EXPECT_EQ(data.referenceCount("tooljiandao.ExportJson"), 2);
+    EXPECT_EQ(data.referenceCount("culthaireye.ExportJson"), 2);
+    EXPECT_EQ(data.referenceCount("toolfajia.ExportJson"), 1);
     delete keep;
     eng::AutoreleasePool::current().drain();
-    EXPECT_EQ(data.referenceCount("tooljiandao.ExportJson"), 0);
+    EXPECT_EQ(data.referenceCount("tooljiandao.ExportJson"), 1);
+    EXPECT_EQ(data.referenceCount("culthaireye.ExportJson"), 1);
     EXPECT_EQ(data.referenceCount("toolfajia.ExportJson"), 0);
-    EXPECT_EQ(data.referenceCount("culthaireye.ExportJson"), 0);
 }
 
 // The clip pins a half only when dropped inside the half's box; a miss
