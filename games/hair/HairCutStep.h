@@ -6,7 +6,8 @@
 
 namespace eng {
 class Armature;
-}
+class Sprite;
+}  // namespace eng
 
 // What the hair games' cutting and perm steps do alike with their tools:
 // every tool enters from beyond the right edge, (right + w, middle + vh/4),
@@ -36,4 +37,12 @@ protected:
     eng::Armature* makeArmatureTool(const std::string& name, int animation);
     // The tool placed at its start point, waiting, then moving to `rest`.
     void enterTool(const eng::Vec2& rest, float wait, float duration = 0.5f);
+
+    // A picture that makes a render texture is loaded with this size when
+    // it cannot be read, so that its texture is empty and its poll passes.
+    static inline const eng::Size kStandIn{100.f, 100.f};
+    // The hint "ct_arrow.png", turned, on the layer at z 88, pulsing for ever.
+    eng::Sprite* pulsingArrow(float rotation);
+    // Takes a picture out of the tree and clears its field.
+    static void removeNode(eng::Sprite*& node);
 };

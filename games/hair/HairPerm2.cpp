@@ -13,10 +13,6 @@
 
 namespace {
 
-// A picture that cannot be loaded still gives its texture a size, so the
-// sub-step shows nothing to work on and its poll passes.
-const eng::Size kStandIn(100.f, 100.f);
-
 constexpr const char* kCombSound = "Game7:game7_003";
 constexpr const char* kCutSound = "Game7:game7_002";
 constexpr const char* kPinSound = "Game7:game7_023";
@@ -279,21 +275,6 @@ bool HairPerm2::makeClip(bool mirrored) {
     }
     runToolMove(clip, move);
     return true;
-}
-
-eng::Sprite* HairPerm2::pulsingArrow(float rotation) {
-    eng::Sprite* arrow = GamePictures::sprite("ct_arrow.png");
-    arrow->setAnchorPoint({0.5f, 0.5f});
-    arrow->setRotation(rotation);
-    arrow->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::ScaleTo::create(0.3f, 1.1f), eng::ScaleTo::create(0.3f, 1.f))));
-    addChild(arrow, kArrowZ);
-    return arrow;
-}
-
-void HairPerm2::removeNode(eng::Sprite*& node) {
-    if (node) node->removeFromParentAndCleanup(true);
-    node = nullptr;
 }
 
 // ---- Touches ----------------------------------------------------------------

@@ -21,7 +21,6 @@ public:
     static constexpr int kCutMiddle = 6;
     static constexpr int kUnclip = 7;
     static constexpr int kCutBack = 8;
-    static constexpr int kArrowZ = 88;
 
     bool init() override;
     void playStepOverSound() override;
@@ -76,7 +75,4 @@ private:
     bool makeClip(bool mirrored);
     void dropClip();
     bool unclip(const eng::Vec2& at);
-    // "ct_arrow.png" on the layer at z 88, pulsing for ever.
-    eng::Sprite* pulsingArrow(float rotation);
-    static void removeNode(eng::Sprite*& node);
 };

@@ -19,10 +19,6 @@
 
 namespace {
 
-// A picture that cannot be loaded still gives its texture a size, so the
-// sub-step shows nothing to work on and its poll passes.
-const eng::Size kStandIn(100.f, 100.f);
-
 constexpr const char* kCombSound = "Game7:game7_003";
 constexpr const char* kCutSound = "Game7:game7_002";
 constexpr int kItemZ = 110;
@@ -208,21 +204,6 @@ void HairPerm3::playIron(int index) {
 
 void HairPerm3::endSizzle() {
     if (NQAudio::sound.isSoundPlaying(kSizzle)) NQAudio::sound.stopAllSounds();
-}
-
-eng::Sprite* HairPerm3::pulsingArrow(float rotation) {
-    eng::Sprite* arrow = GamePictures::sprite("ct_arrow.png");
-    arrow->setAnchorPoint({0.5f, 0.5f});
-    arrow->setRotation(rotation);
-    arrow->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::ScaleTo::create(0.3f, 1.1f), eng::ScaleTo::create(0.3f, 1.f))));
-    addChild(arrow, kToolZ);
-    return arrow;
-}
-
-void HairPerm3::removeNode(eng::Sprite*& node) {
-    if (node) node->removeFromParentAndCleanup(true);
-    node = nullptr;
 }
 
 // ---- Touches ----------------------------------------------------------------

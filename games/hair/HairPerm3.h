@@ -91,7 +91,6 @@ private:
                   const eng::Vec2& to, float amount);
     void buildDecorations();
     void showSuccessShow();
-    eng::Sprite* pulsingArrow(float rotation);
     static bool isWide(StagepropType kind, int index);
     eng::Sprite*& tipOf(int slot) { return slot == kBigSlot ? bigTip : smallTip; }
     // The first tip on the model whose slot fits, meeting the rectangle
@@ -102,5 +101,4 @@ private:
     StagepropSprite* placedItem(StagepropType kind, bool wide, const eng::Rect* meeting) const;
     void fillSlot(int slot, StagepropType kind, int index, bool tapped);
     void changeItem(StagepropSprite* item, int index);
-    static void removeNode(eng::Sprite*& node);
 };
