@@ -269,3 +269,28 @@ TEST_F(HairPerm2Test, HomeFromAnySubStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parting mask that cannot be read leaves an empty texture of a stand-in
+// size, which passes at the first poll; a clip that cannot be made could
+// never be pinned, so the layer goes home with what was stored.
+TEST_F(HairPerm2Test, MissingContentNeitherStopsNorBreaksThePlay) {
+    breakFile("hp_02comb_MaskHair.png");
+    breakFile("toolfajia.ExportJson");
+    HairPerm2* step = start<HairPerm2>();
+    eng::RefGuard keep(scene);
+    playTo(step, HairPerm2::kPart);
+    ASSERT_EQ(step->stepIndex, HairPerm2::kPart);
+    ASSERT_NE(step->eraseTexture, nullptr);
+    EXPECT_EQ(step->paintRect.size, eng::Size(100, 100));
+    runFor(2.1);
+    EXPECT_EQ(storedHearts(), 2);
+    until(step, HairPerm2::kPinLeft);
+    runFor(0.5);
+    EXPECT_TRUE(leftForTheHub());
+    EXPECT_EQ(step->clip, nullptr);
+    EXPECT_EQ(storedHearts(), 2);
+}
+
+}  // namespace
