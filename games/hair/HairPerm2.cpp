@@ -51,7 +51,7 @@ void HairPerm2::buildSubStep(int n) {
             addToolParticle("gensui.plist");
             useToolToRub(blowedHair, combedHair);
             break;
-        case kPart: {
+        case kParting: {
             removeNode(blowedHair);
             combedLowerHair = nullptr;
             removeNode(combedHair);
@@ -416,6 +416,6 @@ void HairPerm2::addHeartOverHander() {
 
 void HairPerm2::transitionInActionOver() {
     if (stepIndex == kComb) NQAudio::sound.play("Game7:game7_012");
-    else if (stepIndex == kPart) NQAudio::sound.play("Game7:game7_013");
+    else if (stepIndex == kParting) NQAudio::sound.play("Game7:game7_013");
     else if (stepIndex == kUnclip) NQAudio::sound.play("Game7:game7_006");
 }

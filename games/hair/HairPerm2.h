@@ -14,7 +14,7 @@ class Armature;
 class HairPerm2 : public HairCutStep {
 public:
     static constexpr int kComb = 1;
-    static constexpr int kPart = 2;
+    static constexpr int kParting = 2;
     static constexpr int kPinLeft = 3;
     static constexpr int kPinRight = 4;
     static constexpr int kCombMiddle = 5;

@@ -280,8 +280,8 @@ TEST_F(HairPerm2Test, MissingContentNeitherStopsNorBreaksThePlay) {
     breakFile("toolfajia.ExportJson");
     HairPerm2* step = start<HairPerm2>();
     eng::RefGuard keep(scene);
-    playTo(step, HairPerm2::kPart);
-    ASSERT_EQ(step->stepIndex, HairPerm2::kPart);
+    playTo(step, HairPerm2::kParting);
+    ASSERT_EQ(step->stepIndex, HairPerm2::kParting);
     ASSERT_NE(step->eraseTexture, nullptr);
     EXPECT_EQ(step->paintRect.size, eng::Size(100, 100));
     runFor(2.1);
