@@ -252,7 +252,7 @@ bool HairPerm2::bringScissors(float brushScale) {
 }
 
 bool HairPerm2::makeClip(bool mirrored) {
-    eng::Armature* made = armatures.create("toolfajia", 1);
+    eng::Armature* made = armatures.createOnce("toolfajia", 1);
     if (!made) return false;
     const minigame::Visible v = minigame::visible();
     clip = made;
