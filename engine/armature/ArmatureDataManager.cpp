@@ -76,6 +76,12 @@ ArmatureDataManager::Found ArmatureDataManager::find(const std::string& armature
     return best;
 }
 
+std::vector<std::string> ArmatureDataManager::loadedFiles() const {
+    std::vector<std::string> out;
+    for (const auto& entry : files_) out.push_back(entry.first);
+    return out;
+}
+
 int ArmatureDataManager::referenceCount(const std::string& file) const {
     auto it = entryFor(file);
     return it == files_.end() ? 0 : it->second.count;

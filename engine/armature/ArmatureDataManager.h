@@ -36,6 +36,8 @@ public:
 
     int referenceCount(const std::string& file) const;
     std::size_t fileCount() const { return files_.size(); }
+    // The files loaded now, by the path each was read from, in name order.
+    std::vector<std::string> loadedFiles() const;
 
 private:
     struct Loaded {

@@ -1,11 +1,22 @@
 #include "engine/base/Ref.h"
 
+#include <atomic>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 
 namespace eng {
 
-Ref::~Ref() = default;
+namespace {
+// Tests make objects on threads of their own; the game on one thread.
+std::atomic<long> live{0};
+}  // namespace
+
+Ref::Ref() { live.fetch_add(1, std::memory_order_relaxed); }
+
+Ref::~Ref() { live.fetch_sub(1, std::memory_order_relaxed); }
+
+long Ref::liveObjects() { return live.load(std::memory_order_relaxed); }
 
 void Ref::retain() { ++refCount_; }
 

@@ -7,7 +7,7 @@ namespace eng {
 // it at the end of the frame.
 class Ref {
 public:
-    Ref() = default;
+    Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -20,6 +20,10 @@ public:
     // For objects with static or automatic storage: releases never free them.
     void makePermanent() { permanent_ = true; }
     bool isPermanent() const { return permanent_; }
+
+    // Objects of every kind alive now (constructed and not yet destroyed),
+    // so a caller can tell that a scene left nothing behind.
+    static long liveObjects();
 
 private:
     unsigned refCount_ = 1;

@@ -43,6 +43,8 @@ public:
     bool isFading() const { return fadeOld_ != nullptr || (nextScene_ && nextFadeDuration_ > 0.f); }
     // What a frame shows during a fade: the scene to draw and the colour over it.
     Scene* getSceneToDraw() const;
+    // The scene a fade is taking away, until it exits; null otherwise.
+    Scene* getLeavingScene() const { return fadeOld_; }
     Color4B getFadeOverlay() const;
 
     // One frame: actions, timers and updates, pending scene changes, drawing,

@@ -15,6 +15,8 @@ TEST_F(ArmatureDataTest, EveryAddCountsAndEveryRemoveTakesOneBack) {
     EXPECT_TRUE(manager().addArmatureFileInfo("walker.ExportJson"));
     EXPECT_EQ(manager().referenceCount("walker.ExportJson"), 2);
     EXPECT_EQ(manager().fileCount(), 1u);
+    ASSERT_EQ(manager().loadedFiles().size(), 1u);
+    EXPECT_NE(manager().loadedFiles()[0].find("walker.ExportJson"), std::string::npos);
     manager().removeArmatureFileInfo("walker.ExportJson");
     EXPECT_EQ(manager().referenceCount("walker.ExportJson"), 1);
     EXPECT_NE(Armature::create("walker"), nullptr);
@@ -22,6 +24,7 @@ TEST_F(ArmatureDataTest, EveryAddCountsAndEveryRemoveTakesOneBack) {
     manager().removeArmatureFileInfo("walker.ExportJson");
     EXPECT_EQ(manager().referenceCount("walker.ExportJson"), 0);
     EXPECT_EQ(manager().fileCount(), 0u);
+    EXPECT_TRUE(manager().loadedFiles().empty());
     log_.lines.clear();
     EXPECT_EQ(Armature::create("walker"), nullptr);
     EXPECT_TRUE(logged("walker"));

@@ -124,6 +124,29 @@ TEST_F(RefTest, FactoryNodesLiveWhileTheirParentHoldsThem) {
     parent->release();
 }
 
+TEST_F(RefTest, LiveObjectsCountsEveryKindFromConstructionToDestruction) {
+    const long before = Ref::liveObjects();
+    int deaths = 0;
+    auto* probe = new Probe(&deaths);
+    Node* parent = Node::create();
+    parent->retain();
+    parent->addChild(Node::create());
+    EXPECT_EQ(Ref::liveObjects(), before + 3);
+    tick();
+    EXPECT_EQ(Ref::liveObjects(), before + 3) << "held objects outlive the pool";
+    parent->release();
+    EXPECT_EQ(Ref::liveObjects(), before + 1) << "a parent takes its children with it";
+    probe->retain();
+    probe->release();
+    probe->release();
+    EXPECT_EQ(Ref::liveObjects(), before);
+    {
+        Probe onTheStack(&deaths);
+        EXPECT_EQ(Ref::liveObjects(), before + 1);
+    }
+    EXPECT_EQ(Ref::liveObjects(), before);
+}
+
 TEST_F(RefTest, PermanentObjectIsNeverReleasedToZero) {
     static int deaths = 0;
     static Probe global(&deaths);

@@ -192,6 +192,7 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewThroughTheColour) {
     EXPECT_EQ(director().getRunningScene(), b) << "the new scene runs from the start";
     EXPECT_TRUE(a->isRunning()) << "the old one until the end";
     EXPECT_EQ(director().getSceneToDraw(), a);
+    EXPECT_EQ(director().getLeavingScene(), a);
     Color4B o = director().getFadeOverlay();
     EXPECT_EQ(o.r, 255);
     EXPECT_NEAR(o.a, 9, 1);
@@ -201,12 +202,14 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewThroughTheColour) {
     EXPECT_EQ(director().getSceneToDraw(), a);
     run();    // half-way: full colour, the new scene behind it
     EXPECT_EQ(director().getSceneToDraw(), b);
+    EXPECT_EQ(director().getLeavingScene(), a) << "gone from the screen, still running";
     EXPECT_NEAR(director().getFadeOverlay().a, 255, 1);
     run(15);
     EXPECT_NEAR(director().getFadeOverlay().a, 128, 1);
     run(15);
     EXPECT_FALSE(director().isFading());
     EXPECT_FALSE(a->isRunning());
+    EXPECT_EQ(director().getLeavingScene(), nullptr);
     EXPECT_EQ(director().getFadeOverlay().a, 0);
     EXPECT_EQ(director().getSceneToDraw(), b);
     a->release();
