@@ -9,25 +9,32 @@
 #include "frame/HeartDataHander.h"
 #include "frame/MiniGameBase.h"
 #include "frame/RepairPurchases.h"
+#include "games/common/StepLayer.h"
+#include "host/SoakTargets.h"
 
 namespace host {
 
 namespace {
 
 constexpr const char* kHeartPicture = "comm_heart.png";
+// Hearts launched closer than this in one frame came from one point.
+constexpr float kSamePoint = 0.5f;
 
 bool isFlying(const eng::Node* heart) { return heart->isVisible() && heart->isRunning(); }
 
-void collect(eng::Node* node, eng::Texture* heartTexture, std::vector<eng::Node*>& out) {
-    if (dynamic_cast<MiniGameBase*>(node)) {
-        for (eng::Node* child : node->getChildren()) {
-            auto* sprite = dynamic_cast<eng::Sprite*>(child);
-            if (sprite && sprite->getTexture() == heartTexture && child->getZOrder() == MiniGameBase::kHeartZ &&
-                isFlying(child) && child->numberOfRunningActions() > 0)
-                out.push_back(child);
-        }
-    }
-    for (eng::Node* child : node->getChildren()) collect(child, heartTexture, out);
+void collectLayers(eng::Node* node, std::vector<MiniGameBase*>& out) {
+    if (auto* layer = dynamic_cast<MiniGameBase*>(node)) out.push_back(layer);
+    for (eng::Node* child : node->getChildren()) collectLayers(child, out);
+}
+
+// The layers of the running scene and of one that a fade takes away: until
+// it exits, a leaving layer can still launch and store hearts.
+std::vector<MiniGameBase*> layersAlive() {
+    std::vector<MiniGameBase*> out;
+    eng::Director& d = eng::Director::getInstance();
+    if (eng::Scene* s = d.getRunningScene()) collectLayers(s, out);
+    if (eng::Scene* s = d.getLeavingScene(); s && s != d.getRunningScene()) collectLayers(s, out);
+    return out;
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ HeartLedger::HeartLedger() = default;
 HeartLedger::~HeartLedger() { forgetHearts(); }
 
 void HeartLedger::forgetHearts() {
-    for (eng::Node* heart : flying_) heart->release();
+    for (const Flying& f : flying_) f.heart->release();
     flying_.clear();
 }
 
@@ -48,32 +55,85 @@ void HeartLedger::start() {
     startHearts_ = hearts_ = HeartDataHander::getHasHeartNums();
     awarded_ = spent_ = purchases_ = 0;
     forgetHearts();
-    lookForFlyingHearts();
+    watchLayers();
+    std::string ignored;
+    lookForFlyingHearts(ignored);
 }
 
-void HeartLedger::lookForFlyingHearts() {
+std::uint64_t HeartLedger::layerNumber(eng::Node* layer) {
+    auto it = onScreen_.find(layer);
+    if (it != onScreen_.end()) return it->second;
+    const std::uint64_t n = nextLayer_++;
+    layers_[n].name = soakClassName(layer);
+    return n;
+}
+
+void HeartLedger::watchLayers() {
+    std::map<const eng::Node*, std::uint64_t> now;
+    for (MiniGameBase* layer : layersAlive()) {
+        const std::uint64_t n = layerNumber(layer);
+        now[layer] = n;
+        if (const auto* step = dynamic_cast<const StepLayer*>(layer)) {
+            int& most = subStepTargets_[{n, step->stepIndex}];
+            most = std::max(most, step->targetsLeft);
+        }
+    }
+    onScreen_ = std::move(now);
+}
+
+void HeartLedger::lookForFlyingHearts(std::string& error) {
     eng::Texture* heartTexture = eng::TextureCache::getInstance().textureForKey(kHeartPicture);
     if (!heartTexture) return;
-    std::vector<eng::Node*> found;
-    eng::Director& d = eng::Director::getInstance();
-    if (eng::Scene* s = d.getRunningScene()) collect(s, heartTexture, found);
-    if (eng::Scene* s = d.getSceneToDraw(); s && s != d.getRunningScene()) collect(s, heartTexture, found);
-    for (eng::Node* heart : found) {
-        if (std::find(flying_.begin(), flying_.end(), heart) != flying_.end()) continue;
-        heart->retain();
-        flying_.push_back(heart);
+    for (const auto& [node, number] : onScreen_) {
+        auto* layer = const_cast<eng::Node*>(node);
+        std::vector<eng::Vec2> launched;
+        for (eng::Node* child : layer->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(child);
+            if (!sprite || sprite->getTexture() != heartTexture || child->getZOrder() != MiniGameBase::kHeartZ ||
+                !isFlying(child) || child->numberOfRunningActions() == 0)
+                continue;
+            if (std::any_of(flying_.begin(), flying_.end(), [&](const Flying& f) { return f.heart == child; }))
+                continue;
+            for (const eng::Vec2& p : launched)
+                if (p.distance(child->getPosition()) < kSamePoint && error.empty())
+                    error = layers_[number].name + " launched two hearts from one point in one frame";
+            launched.push_back(child->getPosition());
+            const auto* step = dynamic_cast<const StepLayer*>(layer);
+            child->retain();
+            flying_.push_back(Flying{child, number, step ? step->stepIndex : -1});
+        }
     }
 }
 
+// The first problem found is kept in error.
+bool HeartLedger::landed(const Flying& heart, std::string& error) {
+    Layer& layer = layers_[heart.layer];
+    ++layer.hearts;
+    int& most = mostByLayer_[layer.name];
+    most = std::max(most, layer.hearts);
+    if (heart.subStep < 0) return true;
+    const std::pair<std::uint64_t, int> key{heart.layer, heart.subStep};
+    const int hearts = ++subStepHearts_[key];
+    const int can = std::max(1, subStepTargets_[key]);
+    if (hearts <= can) return true;
+    if (error.empty())
+        error = layer.name + " awarded " + std::to_string(hearts) + " hearts in its sub-step " +
+            std::to_string(heart.subStep) + ", which can give " + std::to_string(can);
+    return false;
+}
+
 bool HeartLedger::check(std::string& error) {
-    int landed = 0;
+    watchLayers();
+    std::string problem;
+    int landedNow = 0;
     for (auto it = flying_.begin(); it != flying_.end();) {
-        if (isFlying(*it)) {
+        if (isFlying(it->heart)) {
             ++it;
             continue;
         }
-        ++landed;
-        (*it)->release();
+        ++landedNow;
+        landed(*it, problem);
+        it->heart->release();
         it = flying_.erase(it);
     }
     int price = 0;
@@ -89,16 +149,20 @@ bool HeartLedger::check(std::string& error) {
     }
     const int before = hearts_;
     hearts_ = HeartDataHander::getHasHeartNums();
-    awarded_ += landed;
+    awarded_ += landedNow;
     spent_ += price;
-    lookForFlyingHearts();
+    lookForFlyingHearts(problem);
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
     if (!unbought.empty()) {
         error = "shop entries no longer bought:" + unbought;
         return false;
     }
-    if (hearts_ != before + landed - price) {
+    if (hearts_ != before + landedNow - price) {
         error = "hearts went from " + std::to_string(before) + " to " + std::to_string(hearts_) + " with " +
-                std::to_string(landed) + " landed and " + std::to_string(price) + " spent";
+                std::to_string(landedNow) + " landed and " + std::to_string(price) + " spent";
         return false;
     }
     if (hearts_ < 0) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/RepairShopData.h"
@@ -15,7 +18,10 @@ namespace host {
 // the count may only rise by hearts that were seen flying and have landed
 // (a step stores one when its heart lands, or when it leaves with the heart
 // still in the air) and drop by the prices of shop entries bought meanwhile;
-// a bought entry never becomes unbought.
+// a bought entry never becomes unbought. Each heart belongs to the step
+// layer that launched it, and to its sub-step when the layer has them: a
+// sub-step gives one heart, or one per target while it counts targets down,
+// and no layer launches two hearts from one point in one frame.
 class HeartLedger {
 public:
     HeartLedger();
@@ -33,15 +39,41 @@ public:
     int awarded() const { return awarded_; }
     int spent() const { return spent_; }
     int purchases() const { return purchases_; }
+    // Hearts seen in the air and not landed yet.
+    int flyingHearts() const { return static_cast<int>(flying_.size()); }
+    // The most hearts one layer of each class awarded in the session.
+    const std::map<std::string, int>& mostByLayer() const { return mostByLayer_; }
 
 private:
-    void lookForFlyingHearts();
+    struct Flying {
+        eng::Node* heart;  // retained, so a heart whose layer went away can still be asked
+        std::uint64_t layer;
+        int subStep;  // -1 for a layer without sub-steps
+    };
+    struct Layer {
+        std::string name;
+        int hearts = 0;
+    };
+    void lookForFlyingHearts(std::string& error);
+    void watchLayers();
     void forgetHearts();
+    // The layer's number in this session, given when first seen.
+    std::uint64_t layerNumber(eng::Node* layer);
+    bool landed(const Flying& heart, std::string& error);
 
     std::vector<RepairShopEntry> entries_;
     std::vector<bool> bought_;
-    // Retained, so a heart whose layer went away can still be asked.
-    std::vector<eng::Node*> flying_;
+    std::vector<Flying> flying_;
+    // Layers on screen at the last look, by address, and what is known of
+    // every layer seen.
+    std::map<const eng::Node*, std::uint64_t> onScreen_;
+    std::map<std::uint64_t, Layer> layers_;
+    std::uint64_t nextLayer_ = 1;
+    // By layer and sub-step: hearts landed, and the most targets the
+    // sub-step was seen to have left.
+    std::map<std::pair<std::uint64_t, int>, int> subStepHearts_;
+    std::map<std::pair<std::uint64_t, int>, int> subStepTargets_;
+    std::map<std::string, int> mostByLayer_;
     int startHearts_ = 0;
     int hearts_ = 0;
     int awarded_ = 0;

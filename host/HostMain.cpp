@@ -31,6 +31,7 @@ int runSoak(const HostOptions& options) {
     settings.seconds = options.soakSeconds;
     settings.seed = options.seed;
     settings.drawEvery = options.drawEvery;
+    settings.directedPercent = options.directedPercent;
     settings.writableFolder = options.writablePath;
     GameHost game(options);
     SoakPlayer player(game, settings);

@@ -67,6 +67,8 @@ std::string hostUsage() {
            "                        when one fails)\n"
            "  --draw-every K        in a soak or a script, draw the screen on every K-th\n"
            "                        frame only (1); a script's screenshots draw it first\n"
+           "  --directed PERCENT    the share of seeds whose soak sessions help the game\n"
+           "                        along half the time (50; 100: every seed)\n"
            "  --answer ACTION=TEXT  the Java side answers this query with TEXT\n"
            "  --reply ACTION=TEXT   the Java side answers this request with a callback\n"
            "                        (16, the exit confirmation, is answered by default)\n";
@@ -121,6 +123,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
                 return false;
             }
             out.drawEvery = static_cast<int>(n);
+        } else if (a == "--directed") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 0, 100, n)) {
+                error = "--directed wants a percentage from 0 to 100, not " + v;
+                return false;
+            }
+            out.directedPercent = static_cast<int>(n);
         } else if (a == "--answer" || a == "--reply") {
             if (!value(v)) return false;
             std::pair<int, std::string> entry;

@@ -27,6 +27,8 @@ struct HostOptions {
     // frame.
     double soakSeconds = 0;
     int drawEvery = 1;
+    // The share of seeds, in percent, whose soak sessions play directed.
+    int directedPercent = 50;
     // Java side settings: queries answered with a text, requests answered
     // with a callback of the same action on the next frame.
     std::vector<std::pair<int, std::string>> answers;

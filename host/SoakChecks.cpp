@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <pugixml.hpp>
 
 #include "engine/base/AutoreleasePool.h"
@@ -117,6 +119,24 @@ SavedState SavedState::read(const std::string& writableFolder) {
     readAlbum(folder, state);
     eng::AutoreleasePool::current().drain();
     return state;
+}
+
+std::string fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_nsec);
+}
+
+std::map<std::string, std::string> photoStamps(const std::string& writableFolder) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(writableFolder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("location_photo_", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0)
+            out[name] = fileStamp(e.path().string());
+    }
+    return out;
 }
 
 std::set<std::string> filesSetAside(const std::string& writableFolder) {

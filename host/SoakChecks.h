@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ struct SavedState {
 
     static SavedState read(const std::string& writableFolder);
 };
+
+// A file's identity as the file system shows it (inode, size, change
+// time); empty when there is no such file. A save through a temporary file
+// and a rename always changes it.
+std::string fileStamp(const std::string& path);
+// The stamps of the album's photo files, by file name.
+std::map<std::string, std::string> photoStamps(const std::string& writableFolder);
 
 // Files the game moved aside as damaged ("<name>.damaged..."), so a session
 // can tell whether it damaged a file of its own.

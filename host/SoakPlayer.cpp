@@ -5,33 +5,73 @@
 #include <cstdio>
 
 #include "app/LogoScene.h"
+#include "app/MainScene.h"
 #include "app/StartScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HostDriver.h"
 #include "host/SoakChecks.h"
 #include "host/SoakTargets.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/TextureCache.h"
+#include "frame/MiniGameBase.h"
+#include "frame/PhotosLocationHander.h"
 
 namespace host {
 
 namespace {
 
-enum Phase { Began, Moved, Ended, Cancelled };
-
 // How often the layers on screen are noted, in frames.
 constexpr std::uint64_t kLookEvery = 6;
 constexpr double kAimedShare = 0.75;
+// In a directed session, the share of inputs that help while the game
+// offers something to help with.
+constexpr double kHelpedShare = 0.5;
+// In a patient session, the share of random inputs that would leave a step
+// layer (home, back) that go ahead.
+constexpr double kPatientLeaves = 0.08;
+// Home pressed while a heart flies, per input, in patient and other sessions.
+constexpr double kHomeInFlightPatient = 0.01;
+constexpr double kHomeInFlight = 0.06;
+constexpr const char* kHomeButton = "comm_mainBtn.png";
+
+// The session's kind from its seed: whether it plays directed (a share of
+// the seeds), the station it heads for and whether it is patient (two of
+// three directed sessions).
+bool seedPlaysDirected(std::uint64_t seed, int percent) {
+    return static_cast<int>(SoakRandom(seed * 0x9E3779B97F4A7C15ULL).next() % 100) < percent;
+}
+// Back on the hub the player waits at least this long before the hub's
+// checks, and gives up waiting for it to settle after the second figure.
+constexpr std::uint64_t kHubSettleFrames = 60;
+constexpr std::uint64_t kHubSettleLimit = 600;
+
+bool isHubScene(const eng::Scene* scene) {
+    if (!scene) return false;
+    for (const eng::Node* child : scene->getChildren())
+        if (dynamic_cast<const MainScene*>(child)) return true;
+    return false;
+}
 
 }  // namespace
 
 SoakPlayer::SoakPlayer(HostDriver& driver, Settings settings)
-    : driver_(driver), settings_(std::move(settings)), random_(settings_.seed) {
+    : driver_(driver),
+      settings_(std::move(settings)),
+      random_(settings_.seed),
+      helper_(*this, random_, coverage_, ledger_, static_cast<int>(settings_.seed % 9)) {
     frameLimit_ = static_cast<std::uint64_t>(std::llround(std::max(0.0, settings_.seconds) * 60.0));
     if (settings_.drawEvery < 1) settings_.drawEvery = 1;
+    directed_ = seedPlaysDirected(settings_.seed, settings_.directedPercent);
+    favourite_ = static_cast<int>(settings_.seed % 9);
+    patient_ = directed_ && (settings_.seed / 9) % 3 != 2;
 }
 
 void SoakPlayer::lookBeforeStart() {
     asideBefore_ = filesSetAside(settings_.writableFolder);
+    albumIndex_ = fileStamp(settings_.writableFolder + "/" + PhotosLocationHander::kFileName);
+    photos_ = photoStamps(settings_.writableFolder);
     for (const std::string& p : SavedState::read(settings_.writableFolder).problems)
         startProblems_ += (startProblems_.empty() ? "" : "; ") + p;
 }
@@ -52,10 +92,27 @@ bool SoakPlayer::frame() {
     eng::Director::getInstance().setDrawingEnabled(frames_ % static_cast<std::uint64_t>(settings_.drawEvery) == 0);
     driver_.frame();
     ++frames_;
+    coverage_.look();
     std::string error;
     if (!ledger_.check(error)) fail(error);
+    const eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        if (isHubScene(scene)) {
+            hubVisitPending_ = true;
+            hubVisitFrame_ = frames_;
+        }
+    }
+    const std::string index = fileStamp(settings_.writableFolder + "/" + PhotosLocationHander::kFileName);
+    if (index != albumIndex_) {
+        albumIndex_ = index;
+        albumChanged();
+    }
     if (frames_ % kLookEvery == 0) {
-        for (const std::string& name : soakLayersOnScreen()) visited_.insert(name);
+        for (const std::string& name : soakLayersOnScreen()) {
+            visited_.insert(name);
+            trip_.insert(name);
+        }
     }
     return !over_;
 }
@@ -88,7 +145,7 @@ eng::Vec2 SoakPlayer::aim() {
     return randomPoint();
 }
 
-void SoakPlayer::touch(int phase, int id, const eng::Vec2& design) {
+void SoakPlayer::touch(Phase phase, int id, const eng::Vec2& design) {
     eng::Director& d = eng::Director::getInstance();
     const eng::Vec2 screen = d.getView().designToScreen(design);
     switch (phase) {
@@ -106,9 +163,69 @@ void SoakPlayer::touch(int phase, int id, const eng::Vec2& design) {
     }
 }
 
+bool SoakPlayer::mayLeave() { return !patient_ || random_.chance(kPatientLeaves); }
+
+bool SoakPlayer::isOnHome(const eng::Vec2& at) const {
+    const MiniGameBase* step = coverage_.current();
+    const eng::Texture* home = eng::TextureCache::getInstance().textureForKey(kHomeButton);
+    if (!step || !home) return false;
+    bool on = false;
+    std::vector<const eng::Node*> stack{step};
+    while (!stack.empty() && !on) {
+        const eng::Node* node = stack.back();
+        stack.pop_back();
+        const auto* item = dynamic_cast<const eng::MenuItemSprite*>(node);
+        const auto* picture = item ? dynamic_cast<const eng::Sprite*>(item->getNormalImage()) : nullptr;
+        if (picture && picture->getTexture() == home && worldBox(item).containsPoint(at)) on = true;
+        for (const eng::Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return on;
+}
+
+void SoakPlayer::homeWhileAHeartFlies() {
+    ++inputs_;
+    const MiniGameBase* step = coverage_.current();
+    const eng::Texture* home = eng::TextureCache::getInstance().textureForKey(kHomeButton);
+    if (step && home && random_.chance(0.7)) {
+        for (const eng::Node* child : step->getChildren()) {
+            for (const eng::Node* item : child->getChildren()) {
+                const auto* button = dynamic_cast<const eng::MenuItemSprite*>(item);
+                const auto* picture = button ? dynamic_cast<const eng::Sprite*>(button->getNormalImage()) : nullptr;
+                if (!picture || picture->getTexture() != home || !isShown(button)) continue;
+                ++taps_;
+                const eng::Rect r = worldBox(button);
+                const eng::Vec2 at(r.getMidX(), r.getMidY());
+                touch(Began, 0, at);
+                if (frames(random_.range(1, 4))) touch(Ended, 0, at);
+                return;
+            }
+        }
+    }
+    back();
+}
+
+bool SoakPlayer::meddle() {
+    ++meddled_;
+    if (random_.chance(0.55)) {
+        // A second finger comes and goes.
+        const eng::Vec2 at = aim();
+        touch(Began, 1, at);
+        if (!frames(random_.range(1, 6))) return false;
+        touch(random_.chance(0.1) ? Cancelled : Ended, 1, at);
+        return frame();
+    }
+    if (random_.chance(0.15) && mayLeave()) {
+        back();
+        return !over_;
+    }
+    pause();
+    return !over_;
+}
+
 void SoakPlayer::tap() {
     ++taps_;
-    const eng::Vec2 p = aim();
+    eng::Vec2 p = aim();
+    if (isOnHome(p) && !mayLeave()) p = aim();
     touch(Began, 0, p);
     if (frames(random_.range(1, 8))) touch(Ended, 0, p);
 }
@@ -175,12 +292,62 @@ void SoakPlayer::pause() {
     ++pauses_;
     driver_.enterBackground();
     // Mostly short trips; some long enough for what follows a long absence.
-    driver_.passTimeAway(random_.chance(0.7) ? random_.uniform(0.2, 30.0) : random_.uniform(60.0, 400.0));
+    driver_.passTimeAway(random_.chance(patient_ ? 0.9 : 0.7) ? random_.uniform(0.2, 30.0)
+                                                              : random_.uniform(60.0, 400.0));
     driver_.enterForeground();
     frame();
 }
 
+void SoakPlayer::albumChanged() {
+    std::map<std::string, std::string> photos = photoStamps(settings_.writableFolder);
+    bool saved = false;
+    for (const auto& [name, stamp] : photos) {
+        auto before = photos_.find(name);
+        if (before == photos_.end() || before->second != stamp) saved = true;
+    }
+    photos_ = std::move(photos);
+    if (saved) {
+        ++photosSaved_;
+        coverage_.photoSaved();
+    }
+    for (const std::string& p : SavedState::read(settings_.writableFolder).problems)
+        fail((saved ? "after a photo was saved: " : "after the album changed: ") + p);
+}
+
+void SoakPlayer::settleOnHub() {
+    hubVisitPending_ = false;
+    while (!over_) {
+        const std::uint64_t waited = frames_ - hubVisitFrame_;
+        if (!isHubScene(eng::Director::getInstance().getRunningScene()) || waited > kHubSettleLimit) break;
+        // Null while the hub fades in, holds a pop-up or leaves.
+        MainScene* hub = HubCheck::hubOnScreen();
+        if (hub && waited >= kHubSettleFrames && HubCheck::hasSettled(hub)) {
+            std::vector<std::string> problems;
+            if (!hubCheck_.check(ledger_.purchases(), trip_, problems))
+                for (const std::string& p : problems) fail(p);
+            trip_.clear();
+            return;
+        }
+        frame();
+    }
+    if (!over_) ++hubVisitsSkipped_;
+}
+
 void SoakPlayer::playOne() {
+    if (hubVisitPending_) {
+        settleOnHub();
+        return;
+    }
+    if (ledger_.flyingHearts() > 0 && coverage_.current() &&
+        random_.chance(patient_ ? kHomeInFlightPatient : kHomeInFlight)) {
+        homeWhileAHeartFlies();
+        return;
+    }
+    if (directed_ && random_.chance(kHelpedShare) && helper_.act()) {
+        ++helped_;
+        ++inputs_;
+        return;
+    }
     const int pick = random_.range(0, 99);
     if (pick >= 83) {
         // An idle spell: the game's own timers and animations run on.
@@ -197,7 +364,8 @@ void SoakPlayer::playOne() {
     } else if (pick < 80) {
         // On the logo and the title the back key asks to leave, and the
         // player says yes: mostly held back there, so sessions run their time.
-        if (!backLeavesTheGame() || random_.chance(0.15)) back();
+        const bool leaves = backLeavesTheGame() ? random_.chance(0.15) : !coverage_.current() || mayLeave();
+        if (leaves) back();
         else tap();
     } else {
         pause();
@@ -230,16 +398,27 @@ void SoakPlayer::checkFiles() {
 }
 
 std::string SoakPlayer::summary() const {
-    char head[320];
+    const std::string kind = !directed_ ? std::string()
+                                        : std::string(", directed to station ") + std::to_string(favourite_) +
+                                              (patient_ ? ", patient" : "");
+    char head[480];
     std::snprintf(head, sizeof head,
                   "salon: soak seed %llu: %llu frames (%.2f game-minutes), %d inputs (%d taps, %d drags, %d backs, "
-                  "%d pauses, %d aimed), %s; hearts %d->%d (+%d -%d, %d bought); %s; visited:",
+                  "%d pauses, %d aimed, %d helped, %d meddled), %s%s; hearts %d->%d (+%d -%d, %d bought); %d photos saved; "
+                  "hub checked %d times (%d skipped); %s; visited:",
                   static_cast<unsigned long long>(settings_.seed), static_cast<unsigned long long>(frames_),
-                  static_cast<double>(frames_) / 3600.0, inputs_, taps_, drags_, backs_, pauses_, aimed_,
-                  driver_.hasEnded() ? "the game ended" : "time up", ledger_.startHearts(), ledger_.hearts(),
-                  ledger_.awarded(), ledger_.spent(), ledger_.purchases(), failed_ ? "FAILED" : "ok");
+                  static_cast<double>(frames_) / 3600.0, inputs_, taps_, drags_, backs_, pauses_, aimed_, helped_,
+                  meddled_, driver_.hasEnded() ? "the game ended" : "time up", kind.c_str(), ledger_.startHearts(), ledger_.hearts(),
+                  ledger_.awarded(), ledger_.spent(), ledger_.purchases(), photosSaved_, hubCheck_.visits(),
+                  hubVisitsSkipped_, failed_ ? "FAILED" : "ok");
     std::string out = head;
     for (const std::string& name : visited_) out += " " + name;
+    out += "; entered:";
+    for (const std::string& name : coverage_.entered()) out += " " + name;
+    out += "; finished:";
+    for (const std::string& name : coverage_.finished()) out += " " + name;
+    out += "; most hearts:";
+    for (const auto& [name, hearts] : ledger_.mostByLayer()) out += " " + name + "=" + std::to_string(hearts);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "frame/RepairTableView.h"
@@ -22,20 +23,6 @@ constexpr int kPopUpPriority = -129;
 constexpr float kBackgroundShare = 0.6f;
 constexpr float kSmallestArea = 4.f;
 
-eng::Rect visibleRect() {
-    const eng::Director& d = eng::Director::getInstance();
-    return eng::Rect(d.getVisibleOrigin(), d.getVisibleSize());
-}
-
-eng::Rect clipped(const eng::Rect& r, const eng::Rect& to) {
-    const float x0 = std::max(r.origin.x, to.origin.x);
-    const float y0 = std::max(r.origin.y, to.origin.y);
-    const float x1 = std::min(r.origin.x + r.size.width, to.origin.x + to.size.width);
-    const float y1 = std::min(r.origin.y + r.size.height, to.origin.y + to.size.height);
-    if (x1 <= x0 || y1 <= y0) return eng::Rect();
-    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 std::vector<eng::Scene*> scenesShown() {
     eng::Director& d = eng::Director::getInstance();
     std::vector<eng::Scene*> out;
@@ -45,21 +32,21 @@ std::vector<eng::Scene*> scenesShown() {
 }
 
 struct Walk {
-    eng::Rect screen = visibleRect();
+    eng::Rect screen = visibleArea();
     float screenArea = screen.size.width * screen.size.height;
     std::vector<eng::Rect> rects;
+    std::vector<const eng::Node*> nodes;
     // Index into rects where the current top pop-up's parts start.
     std::size_t popUpStart = 0;
     bool inPopUp = false;
 
     void add(const eng::Node* node) {
-        const eng::Node* parent = node->getParent();
-        const eng::Rect box = parent ? parent->nodeToWorldTransform().apply(node->boundingBox()) : node->boundingBox();
-        const eng::Rect r = clipped(box, screen);
+        const eng::Rect r = clippedTo(worldBox(node), screen);
         const float area = r.size.width * r.size.height;
         if (area < kSmallestArea) return;
         if (!dynamic_cast<const eng::MenuItem*>(node) && area > kBackgroundShare * screenArea) return;
         rects.push_back(r);
+        nodes.push_back(node);
     }
 
     // underLayer: below a layer that takes touches (menus do not count: their
@@ -87,12 +74,46 @@ struct Walk {
 
 }  // namespace
 
+eng::Rect visibleArea() {
+    const eng::Director& d = eng::Director::getInstance();
+    return eng::Rect(d.getVisibleOrigin(), d.getVisibleSize());
+}
+
+eng::Rect clippedTo(const eng::Rect& r, const eng::Rect& to) {
+    const float x0 = std::max(r.origin.x, to.origin.x);
+    const float y0 = std::max(r.origin.y, to.origin.y);
+    const float x1 = std::min(r.origin.x + r.size.width, to.origin.x + to.size.width);
+    const float y1 = std::min(r.origin.y + r.size.height, to.origin.y + to.size.height);
+    if (x1 <= x0 || y1 <= y0) return eng::Rect();
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Node* parent = node->getParent();
+    // A render texture shows its picture through a sprite of its own.
+    const auto* texture = dynamic_cast<const eng::RenderTexture*>(node);
+    const eng::Rect box = texture ? texture->textureRectInParent() : node->boundingBox();
+    return parent ? parent->nodeToWorldTransform().apply(box) : box;
+}
+
+bool isShown(const eng::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+        if (dynamic_cast<const eng::Scene*>(node)) return true;
+    }
+    return false;
+}
+
 SoakTargets SoakTargets::find() {
     Walk walk;
     for (eng::Scene* scene : scenesShown()) walk.visit(scene, false, nullptr);
     SoakTargets out;
-    if (walk.inPopUp) walk.rects.erase(walk.rects.begin(), walk.rects.begin() + static_cast<long>(walk.popUpStart));
+    if (walk.inPopUp) {
+        walk.rects.erase(walk.rects.begin(), walk.rects.begin() + static_cast<long>(walk.popUpStart));
+        walk.nodes.erase(walk.nodes.begin(), walk.nodes.begin() + static_cast<long>(walk.popUpStart));
+    }
     out.rects = std::move(walk.rects);
+    out.nodes = std::move(walk.nodes);
     return out;
 }
 

@@ -19,6 +19,8 @@ namespace host {
 // Rectangles are in design points, clipped to the visible area.
 struct SoakTargets {
     std::vector<eng::Rect> rects;
+    // The node each rectangle belongs to, valid until the next frame.
+    std::vector<const eng::Node*> nodes;
 
     static SoakTargets find();
 };
@@ -26,6 +28,15 @@ struct SoakTargets {
 // The game's own layers in the scenes shown, by class name; the shop panel
 // counts only while it is out.
 std::set<std::string> soakLayersOnScreen();
+
+// A node's bounding box in world space (design points).
+eng::Rect worldBox(const eng::Node* node);
+// Shown: the node and all its parents are visible and it is in a scene.
+bool isShown(const eng::Node* node);
+// The visible area, in design points.
+eng::Rect visibleArea();
+// The part of r inside the other rectangle; empty when they do not meet.
+eng::Rect clippedTo(const eng::Rect& r, const eng::Rect& to);
 
 // The class name of a node, without its namespace for the game's own.
 std::string soakClassName(const eng::Node* node);

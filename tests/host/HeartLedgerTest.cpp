@@ -8,7 +8,26 @@
 #include "frame/MiniGameFixture.h"
 #include "frame/MiniGameProbe.h"
 #include "frame/RepairPurchases.h"
+#include "games/common/StepLayer.h"
 #include "host/HeartLedger.h"
+
+// Two sub-steps: the first counts two targets down, the second has none.
+class TwoSubSteps : public StepLayer {
+public:
+    bool init() override {
+        if (!initStep(false, "ledger_bg.png")) return false;
+        startNextStep(false);
+        return true;
+    }
+    void addHeartOverHander() override { countTargetDown(); }
+    using StepLayer::startNextStep;
+
+protected:
+    void buildSubStep(int n) override {
+        if (n == 1) targetsLeft = 2;
+        noActionRunning();
+    }
+};
 
 namespace {
 
@@ -123,6 +142,55 @@ TEST_F(HeartLedgerTest, ChangesNothingExplainsAreCaught) {
         EXPECT_FALSE(frames(1));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTarget) {
+    folder->picture("ledger_bg.png", 64, 96);
+    auto* steps = new TwoSubSteps();
+    ASSERT_TRUE(steps->init());
+    steps->autorelease();
+    run(steps);
+    storeHearts(0);
+    ledger.start();
+    // Two targets: two hearts, one at a time.
+    steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
+    ASSERT_TRUE(frames(90)) << error;
+    steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
+    ASSERT_TRUE(frames(90)) << error;
+    steps->addHeartAction(eng::Vec2(310, 400), 0.2f);
+    EXPECT_FALSE(frames(90));
+    EXPECT_EQ(error, "TwoSubSteps awarded 3 hearts in its sub-step 1, which can give 2");
+
+    // A sub-step without targets gives one.
+    steps->startNextStep(false);
+    error.clear();
+    steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
+    ASSERT_TRUE(frames(90)) << error;
+    steps->addHeartAction(eng::Vec2(200, 400), 0.2f);
+    EXPECT_FALSE(frames(90));
+    EXPECT_EQ(error, "TwoSubSteps awarded 2 hearts in its sub-step 2, which can give 1");
+    EXPECT_EQ(ledger.mostByLayer().at("TwoSubSteps"), 5);
+}
+
+TEST_F(HeartLedgerTest, TwoHeartsFromOnePointInOneFrameAreCaught) {
+    storeHearts(0);
+    ledger.start();
+    step->addHeartAction(eng::Vec2(300, 400), 0.5f);
+    step->addHeartAction(eng::Vec2(300, 400), 0.5f);
+    EXPECT_FALSE(frames(1));
+    EXPECT_NE(error.find("launched two hearts from one point in one frame"), std::string::npos) << error;
+}
+
+TEST_F(HeartLedgerTest, AHeartOfALayerAFadeTakesAwayIsSeenUntilItIsStored) {
+    storeHearts(4);
+    ledger.start();
+    eng::Director::getInstance().replaceScene(eng::Scene::create(), 1.f, eng::Color3B::black());
+    // Past half-way the old scene is no longer drawn, but it still runs.
+    ASSERT_TRUE(frames(40)) << error;
+    step->addHeartAction(eng::Vec2(300, 400), 0.5f);
+    ASSERT_TRUE(frames(40)) << error;
+    EXPECT_EQ(ledger.awarded(), 1) << "stored as its layer exited";
+    EXPECT_EQ(ledger.hearts(), 5);
 }
 
 TEST_F(HeartLedgerTest, AnEntryNoLongerBoughtIsCaught) {

@@ -37,13 +37,17 @@ TEST(HostOptions, EverySettingFromTheCommandLine) {
 TEST(HostOptions, ASoakTakesItsGameTimeAndHowOftenToDraw) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(host::parseHostOptions({"--soak", "600", "--draw-every", "8", "--seed", "7"}, o, error)) << error;
+    ASSERT_TRUE(host::parseHostOptions({"--soak", "600", "--draw-every", "8", "--seed", "7", "--directed", "100"}, o,
+                                       error))
+        << error;
     EXPECT_EQ(o.soakSeconds, 600.0);
     EXPECT_EQ(o.drawEvery, 8);
+    EXPECT_EQ(o.directedPercent, 100);
     HostOptions plain;
     ASSERT_TRUE(host::parseHostOptions({}, plain, error));
     EXPECT_EQ(plain.soakSeconds, 0.0);
     EXPECT_EQ(plain.drawEvery, 1);
+    EXPECT_EQ(plain.directedPercent, 50);
 }
 
 TEST(HostOptions, TheFoldersDefaultToTheUsersDataAndTheBuildsContent) {
@@ -83,6 +87,7 @@ TEST(HostOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--soak", "0"}, "--soak wants a number of seconds"},
         {{"--soak", "1.5"}, "--soak wants a number of seconds"},
         {{"--draw-every", "0"}, "--draw-every wants a number"},
+        {{"--directed", "101"}, "--directed wants a percentage"},
         {{"--soak", "60", "--script", "s.txt"}, "--soak and --script exclude each other"},
     };
     for (const Case& c : cases) {

@@ -37,6 +37,8 @@ struct Session {
     int heartsTo = -1;
     double minutes = 0;
     std::set<std::string> visited;
+    std::set<std::string> entered;
+    std::set<std::string> finished;
 };
 
 using testsupport::readFile;
@@ -46,6 +48,17 @@ std::string tail(const std::string& text, std::size_t lines) {
     std::size_t at = text.size();
     for (std::size_t n = 0; n <= lines && at > 0; ++n) at = text.rfind('\n', at - 1);
     return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+// The names a summary lists after the label, up to the next ";".
+std::set<std::string> names(const std::string& summary, const std::string& label) {
+    std::set<std::string> out;
+    const std::size_t at = summary.find("; " + label);
+    if (at == std::string::npos) return out;
+    const std::size_t from = at + 2 + label.size();
+    std::istringstream in(summary.substr(from, summary.find(';', from) - from));
+    for (std::string name; in >> name;) out.insert(name);
+    return out;
 }
 
 void parseSummary(Session& s) {
@@ -58,10 +71,9 @@ void parseSummary(Session& s) {
         s.heartsFrom = std::stoi(m[1]);
         s.heartsTo = std::stoi(m[2]);
     }
-    const std::size_t v = s.summary.find("visited:");
-    if (v == std::string::npos) return;
-    std::istringstream names(s.summary.substr(v + 8));
-    for (std::string name; names >> name;) s.visited.insert(name);
+    s.visited = names(s.summary, "visited:");
+    s.entered = names(s.summary, "entered:");
+    s.finished = names(s.summary, "finished:");
 }
 
 // One chain: sessions one after another on the same writable folder, as a

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+class MainScene;
+
+namespace host {
+
+// What must hold each time the player is back on the hub, measured once the
+// hub has settled and before anything touched it: as many live engine
+// objects as at the visit before, no armature file that the first visit did
+// not hold, and no looping sound effect left playing. The count may grow
+// after a trip that went somewhere new in the session (a place may load
+// what the game keeps from then on, such as the album's index); after a
+// trip through places seen before, growth is a leak. A purchase changes the
+// room, so the count after one is taken anew.
+class HubCheck {
+public:
+    // The hub of the running scene when it is on screen alone (no fade, no
+    // pop-up, not leaving), else null.
+    static MainScene* hubOnScreen();
+    // The hub has settled: its room has stopped moving and it takes touches.
+    static bool hasSettled(const MainScene* hub);
+
+    // One visit. purchases: the shop entries bought so far in the session;
+    // trip: the layers shown since the visit before. False with the
+    // problems, one a line.
+    bool check(int purchases, const std::set<std::string>& trip, std::vector<std::string>& problems);
+
+    int visits() const { return visits_; }
+    long baselineObjects() const { return baseline_; }
+
+private:
+    int visits_ = 0;
+    long baseline_ = -1;
+    int purchasesAtBaseline_ = 0;
+    std::set<std::string> armatureFiles_;
+    std::set<std::string> places_;
+};
+
+}  // namespace host
