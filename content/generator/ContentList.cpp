@@ -56,7 +56,8 @@ std::vector<std::string> splitWords(const std::string& line, bool& ok) {
 }
 
 bool safePath(const std::string& p) {
-    if (p.empty() || p[0] == '/') return false;
+    // A path ending in a slash names a folder, not a file.
+    if (p.empty() || p[0] == '/' || p.back() == '/') return false;
     std::stringstream ss(p);
     std::string part;
     while (std::getline(ss, part, '/'))

@@ -44,6 +44,8 @@ TEST(ContentList, BadLinesAreReportedWithTheirNumber) {
         {"texture a.png", "unknown kind"},
         {"picture ../up.png size=2x2", "bad path"},
         {"picture /abs.png size=2x2", "bad path"},
+        {"data datalist/ source=x.plist", "bad path"},
+        {"picture image//a.png size=2x2", "bad path"},
         {"picture a.png size", "without '='"},
         {"picture a.png color=\"ff", "unclosed quote"},
         {"sound a.mp3\nsound a.mp3", "listed twice"},
