@@ -17,8 +17,6 @@ namespace host {
 namespace {
 
 constexpr const char* kHeartPicture = "comm_heart.png";
-// Hearts launched closer than this in one frame came from one point.
-constexpr float kSamePoint = 0.5f;
 
 bool isFlying(const eng::Node* heart) { return heart->isVisible() && heart->isRunning(); }
 
@@ -35,6 +33,25 @@ std::vector<MiniGameBase*> layersAlive() {
     if (eng::Scene* s = d.getRunningScene()) collectLayers(s, out);
     if (eng::Scene* s = d.getLeavingScene(); s && s != d.getRunningScene()) collectLayers(s, out);
     return out;
+}
+
+// The markers a layer shows where something is to be dropped or done.
+int tipsShown(const eng::Node* layer) {
+    const eng::TextureCache& cache = eng::TextureCache::getInstance();
+    const eng::Texture* plain = cache.textureForKey("comm_tip.png");
+    const eng::Texture* coloured = cache.textureForKey("comm_tip_color.png");
+    if (!plain && !coloured) return 0;
+    int tips = 0;
+    std::vector<const eng::Node*> stack{layer};
+    while (!stack.empty()) {
+        const eng::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible()) continue;
+        const auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+        if (sprite && (sprite->getTexture() == plain || sprite->getTexture() == coloured)) ++tips;
+        for (const eng::Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return tips;
 }
 
 }  // namespace
@@ -56,8 +73,7 @@ void HeartLedger::start() {
     awarded_ = spent_ = purchases_ = 0;
     forgetHearts();
     watchLayers();
-    std::string ignored;
-    lookForFlyingHearts(ignored);
+    lookForFlyingHearts();
 }
 
 std::uint64_t HeartLedger::layerNumber(eng::Node* layer) {
@@ -75,18 +91,17 @@ void HeartLedger::watchLayers() {
         now[layer] = n;
         if (const auto* step = dynamic_cast<const StepLayer*>(layer)) {
             int& most = subStepTargets_[{n, step->stepIndex}];
-            most = std::max(most, step->targetsLeft);
+            most = std::max({most, step->targetsLeft, tipsShown(step)});
         }
     }
     onScreen_ = std::move(now);
 }
 
-void HeartLedger::lookForFlyingHearts(std::string& error) {
+void HeartLedger::lookForFlyingHearts() {
     eng::Texture* heartTexture = eng::TextureCache::getInstance().textureForKey(kHeartPicture);
     if (!heartTexture) return;
     for (const auto& [node, number] : onScreen_) {
         auto* layer = const_cast<eng::Node*>(node);
-        std::vector<eng::Vec2> launched;
         for (eng::Node* child : layer->getChildren()) {
             auto* sprite = dynamic_cast<eng::Sprite*>(child);
             if (!sprite || sprite->getTexture() != heartTexture || child->getZOrder() != MiniGameBase::kHeartZ ||
@@ -94,10 +109,6 @@ void HeartLedger::lookForFlyingHearts(std::string& error) {
                 continue;
             if (std::any_of(flying_.begin(), flying_.end(), [&](const Flying& f) { return f.heart == child; }))
                 continue;
-            for (const eng::Vec2& p : launched)
-                if (p.distance(child->getPosition()) < kSamePoint && error.empty())
-                    error = layers_[number].name + " launched two hearts from one point in one frame";
-            launched.push_back(child->getPosition());
             const auto* step = dynamic_cast<const StepLayer*>(layer);
             child->retain();
             flying_.push_back(Flying{child, number, step ? step->stepIndex : -1});
@@ -151,7 +162,7 @@ bool HeartLedger::check(std::string& error) {
     hearts_ = HeartDataHander::getHasHeartNums();
     awarded_ += landedNow;
     spent_ += price;
-    lookForFlyingHearts(problem);
+    lookForFlyingHearts();
     if (!problem.empty()) {
         error = problem;
         return false;

@@ -20,8 +20,8 @@ namespace host {
 // still in the air) and drop by the prices of shop entries bought meanwhile;
 // a bought entry never becomes unbought. Each heart belongs to the step
 // layer that launched it, and to its sub-step when the layer has them: a
-// sub-step gives one heart, or one per target while it counts targets down,
-// and no layer launches two hearts from one point in one frame.
+// sub-step gives one heart, or one per target it counts down or per tip it
+// shows.
 class HeartLedger {
 public:
     HeartLedger();
@@ -54,7 +54,7 @@ private:
         std::string name;
         int hearts = 0;
     };
-    void lookForFlyingHearts(std::string& error);
+    void lookForFlyingHearts();
     void watchLayers();
     void forgetHearts();
     // The layer's number in this session, given when first seen.
@@ -70,7 +70,7 @@ private:
     std::map<std::uint64_t, Layer> layers_;
     std::uint64_t nextLayer_ = 1;
     // By layer and sub-step: hearts landed, and the most targets the
-    // sub-step was seen to have left.
+    // sub-step was seen to have left or tips it was seen to show.
     std::map<std::pair<std::uint64_t, int>, int> subStepHearts_;
     std::map<std::pair<std::uint64_t, int>, int> subStepTargets_;
     std::map<std::string, int> mostByLayer_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/sprites/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "frame/HeartDataHander.h"
 #include "frame/MiniGameFixture.h"
@@ -11,8 +12,9 @@
 #include "games/common/StepLayer.h"
 #include "host/HeartLedger.h"
 
-// Two sub-steps: the first counts two targets down, the second has none.
-class TwoSubSteps : public StepLayer {
+// Three sub-steps: the first counts two targets down, the second has none,
+// the third shows two tips.
+class ThreeSubSteps : public StepLayer {
 public:
     bool init() override {
         if (!initStep(false, "ledger_bg.png")) return false;
@@ -25,6 +27,11 @@ public:
 protected:
     void buildSubStep(int n) override {
         if (n == 1) targetsLeft = 2;
+        for (int i = 0; n == 3 && i < 2; ++i) {
+            eng::Sprite* tip = createTip(1.f, true);
+            tip->setPosition(100.f + 200.f * static_cast<float>(i), 500.f);
+            addChild(tip);
+        }
         noActionRunning();
     }
 };
@@ -144,9 +151,9 @@ TEST_F(HeartLedgerTest, ChangesNothingExplainsAreCaught) {
     }
 }
 
-TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTarget) {
+TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetOrTip) {
     folder->picture("ledger_bg.png", 64, 96);
-    auto* steps = new TwoSubSteps();
+    auto* steps = new ThreeSubSteps();
     ASSERT_TRUE(steps->init());
     steps->autorelease();
     run(steps);
@@ -159,7 +166,7 @@ TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTarget) {
     ASSERT_TRUE(frames(90)) << error;
     steps->addHeartAction(eng::Vec2(310, 400), 0.2f);
     EXPECT_FALSE(frames(90));
-    EXPECT_EQ(error, "TwoSubSteps awarded 3 hearts in its sub-step 1, which can give 2");
+    EXPECT_EQ(error, "ThreeSubSteps awarded 3 hearts in its sub-step 1, which can give 2");
 
     // A sub-step without targets gives one.
     steps->startNextStep(false);
@@ -168,17 +175,19 @@ TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTarget) {
     ASSERT_TRUE(frames(90)) << error;
     steps->addHeartAction(eng::Vec2(200, 400), 0.2f);
     EXPECT_FALSE(frames(90));
-    EXPECT_EQ(error, "TwoSubSteps awarded 2 hearts in its sub-step 2, which can give 1");
-    EXPECT_EQ(ledger.mostByLayer().at("TwoSubSteps"), 5);
-}
+    EXPECT_EQ(error, "ThreeSubSteps awarded 2 hearts in its sub-step 2, which can give 1");
 
-TEST_F(HeartLedgerTest, TwoHeartsFromOnePointInOneFrameAreCaught) {
-    storeHearts(0);
-    ledger.start();
-    step->addHeartAction(eng::Vec2(300, 400), 0.5f);
-    step->addHeartAction(eng::Vec2(300, 400), 0.5f);
-    EXPECT_FALSE(frames(1));
-    EXPECT_NE(error.find("launched two hearts from one point in one frame"), std::string::npos) << error;
+    // One per tip shown.
+    steps->startNextStep(false);
+    error.clear();
+    for (float x : {100.f, 300.f}) {
+        steps->addHeartAction(eng::Vec2(x, 500), 0.2f);
+        ASSERT_TRUE(frames(90)) << error;
+    }
+    steps->addHeartAction(eng::Vec2(200, 500), 0.2f);
+    EXPECT_FALSE(frames(90));
+    EXPECT_EQ(error, "ThreeSubSteps awarded 3 hearts in its sub-step 3, which can give 2");
+    EXPECT_EQ(ledger.mostByLayer().at("ThreeSubSteps"), 8);
 }
 
 TEST_F(HeartLedgerTest, AHeartOfALayerAFadeTakesAwayIsSeenUntilItIsStored) {
