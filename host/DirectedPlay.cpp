@@ -391,31 +391,20 @@ bool DirectedPlay::withTool(StepLayer* step) {
     const std::vector<eng::Vec2> tips = tipsIn(step);
     std::vector<eng::Rect> areas = workAreas(step);
     std::vector<eng::Rect> others;
-    layerTargets(step, tool, others);
+    const std::vector<const eng::Node*> otherNodes = layerTargets(step, tool, others);
     const int pick = random_.range(0, 99);
+    if (!tips.empty() && (areas.empty() || pick < 35)) return toolToTip(step, finger, tips, otherNodes, others);
     std::vector<eng::Vec2> path;
     float spacing = std::clamp(brush * 0.7f, 6.f, 60.f);
-    auto wiggle = [&](const eng::Vec2& at) {
-        path.push_back(at);
-        for (int i = 0; i < 6; ++i) {
-            const float a = static_cast<float>(i) * 1.0472f;
-            path.push_back(at + eng::Vec2(std::cos(a), std::sin(a)) * 14.f);
-        }
-        path.push_back(at);
-    };
     auto any = [&](const std::vector<eng::Rect>& rects) {
         return rects[static_cast<std::size_t>(random_.range(0, static_cast<int>(rects.size()) - 1))];
     };
-    if (!tips.empty() && (areas.empty() || pick < 35)) {
-        // Onto a tip, now and then by way of something to pick up first.
-        if (!others.empty() && random_.chance(0.5)) wiggle(centreOf(any(others)));
-        wiggle(tips[static_cast<std::size_t>(random_.range(0, static_cast<int>(tips.size()) - 1))]);
-    } else if (!areas.empty() && pick < 85) {
+    if (!areas.empty() && pick < 85) {
         path = sweepPath(any(areas), spacing, kSweepLength);
     } else if (!others.empty()) {
         // Nothing known to work on: over what the layer shows.
         if (random_.chance(0.5)) path = sweepPath(any(others), std::max(spacing, 30.f), kSweepLength);
-        else wiggle(centreOf(any(others)));
+        else path = circleAround(centreOf(any(others)));
     }
     if (path.empty()) return false;
     hands_.touch(SoakHands::Began, 0, finger);
@@ -425,14 +414,85 @@ bool DirectedPlay::withTool(StepLayer* step) {
         at = step->brushWorldPosition();
         return true;
     };
-    if (!steer(finger, follower, path, kSweepSpeed)) {
-        if (!hands_.frame()) return true;
-        hands_.touch(SoakHands::Ended, 0, finger);
-        return true;
-    }
+    if (!steer(finger, follower, path, kSweepSpeed)) return endGesture(finger);
     for (int i = random_.range(0, 4); i > 0; --i)
         if (!hands_.frame()) return true;
     lift(finger);
+    return true;
+}
+
+std::vector<eng::Vec2> DirectedPlay::circleAround(const eng::Vec2& at) const {
+    std::vector<eng::Vec2> path{at};
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 1.0472f;
+        path.push_back(at + eng::Vec2(std::cos(a), std::sin(a)) * 14.f);
+    }
+    path.push_back(at);
+    return path;
+}
+
+bool DirectedPlay::toolToTip(StepLayer* step, eng::Vec2 finger, const std::vector<eng::Vec2>& tips,
+                             const std::vector<const eng::Node*>& others, const std::vector<eng::Rect>& otherRects) {
+    eng::Node* tool = step->tool;
+    const std::uint64_t layer = coverage_.currentNumber();
+    const eng::Vec2 tip = tips[static_cast<std::size_t>(random_.range(0, static_cast<int>(tips.size()) - 1))];
+    // Held for the gesture, so what the layer removes meanwhile can still
+    // be asked where it is.
+    std::vector<eng::Node*> held;
+    for (const eng::Node* node : others) {
+        held.push_back(const_cast<eng::Node*>(node));
+        held.back()->retain();
+    }
+    struct Release {
+        std::vector<eng::Node*>& nodes;
+        ~Release() {
+            for (eng::Node* n : nodes) n->release();
+        }
+    } release{held};
+    const Follower brush = [&](eng::Vec2& at) {
+        if (!stillThere(layer, step, tool)) return false;
+        at = step->brushWorldPosition();
+        return true;
+    };
+    hands_.touch(SoakHands::Began, 0, finger);
+    if (!hands_.frame()) return true;
+    const eng::Node* carried = nullptr;
+    if (!others.empty() && random_.chance(0.7)) {
+        // By way of a few things to pick up: whatever then moves with the
+        // tool is what goes onto the tip.
+        std::vector<eng::Vec2> visits;
+        for (int i = std::min(4, static_cast<int>(otherRects.size())); i > 0; --i) {
+            const eng::Rect& from = otherRects[static_cast<std::size_t>(random_.range(0, static_cast<int>(otherRects.size()) - 1))];
+            const std::vector<eng::Vec2> circle = circleAround(centreOf(from));
+            visits.insert(visits.end(), circle.begin(), circle.end());
+        }
+        if (!steer(finger, brush, visits, kCarrySpeed)) return endGesture(finger);
+        std::vector<eng::Vec2> before;
+        for (const eng::Node* node : held) before.push_back(centreOf(worldBox(node)));
+        const eng::Vec2 b0 = step->brushWorldPosition();
+        const eng::Vec2 towards = tip - b0;
+        const float length = towards.length();
+        if (length > 1.f && !steer(finger, brush, {b0 + towards * (std::min(40.f, length) / length)}, kCarrySpeed))
+            return endGesture(finger);
+        const eng::Vec2 moved = step->brushWorldPosition() - b0;
+        for (std::size_t i = 0; i < held.size() && !carried; ++i)
+            if (moved.length() > 10.f && (centreOf(worldBox(held[i])) - before[i] - moved).length() < 4.f)
+                carried = held[i];
+    }
+    const Follower onto = [&](eng::Vec2& at) {
+        if (!brush(at)) return false;
+        if (carried) at = centreOf(worldBox(carried));
+        return true;
+    };
+    if (!steer(finger, onto, circleAround(tip), kCarrySpeed)) return endGesture(finger);
+    for (int i = random_.range(0, 3); i > 0; --i)
+        if (!hands_.frame()) return true;
+    lift(finger);
+    return true;
+}
+
+bool DirectedPlay::endGesture(const eng::Vec2& finger) {
+    if (hands_.frame()) hands_.touch(SoakHands::Ended, 0, finger);
     return true;
 }
 
@@ -462,11 +522,7 @@ bool DirectedPlay::carryToTip(MiniGameBase* step, const std::vector<eng::Vec2>& 
         at = follows && item->getParent() ? centreOf(worldBox(item)) : finger;
         return true;
     };
-    if (!steer(finger, follower, {tip}, kCarrySpeed)) {
-        if (!hands_.frame()) return true;
-        hands_.touch(SoakHands::Ended, 0, finger);
-        return true;
-    }
+    if (!steer(finger, follower, circleAround(tip), kCarrySpeed)) return endGesture(finger);
     for (int i2 = random_.range(1, 3); i2 > 0; --i2)
         if (!hands_.frame()) return true;
     lift(finger);

@@ -50,7 +50,13 @@ private:
     bool onHub(MainScene* hub);
     bool inStep(MiniGameBase* step);
     bool withTool(StepLayer* step);
+    bool toolToTip(StepLayer* step, eng::Vec2 finger, const std::vector<eng::Vec2>& tips,
+                   const std::vector<const eng::Node*>& others, const std::vector<eng::Rect>& otherRects);
     bool carryToTip(MiniGameBase* step, const std::vector<eng::Vec2>& tips);
+    // A gesture cut short: finger 0 lifts on the next frame. Always true.
+    bool endGesture(const eng::Vec2& finger);
+    // A small circle through a point, for what is dropped or picked there.
+    std::vector<eng::Vec2> circleAround(const eng::Vec2& at) const;
     bool fromDrawer(MiniGameBase* step);
     bool tapSomething(MiniGameBase* step);
 
