@@ -125,6 +125,10 @@ TEST_F(RefTest, FactoryNodesLiveWhileTheirParentHoldsThem) {
 }
 
 TEST_F(RefTest, LiveObjectsCountsEveryKindFromConstructionToDestruction) {
+    // What the engine makes for its first node and frame stays for good.
+    Node* first = Node::create();
+    first->addChild(Node::create());
+    tick();
     const long before = Ref::liveObjects();
     int deaths = 0;
     auto* probe = new Probe(&deaths);
