@@ -46,6 +46,8 @@ bool seedPlaysDirected(std::uint64_t seed, int percent) {
 // checks, and gives up waiting for it to settle after the second figure.
 constexpr std::uint64_t kHubSettleFrames = 60;
 constexpr std::uint64_t kHubSettleLimit = 600;
+// At the end of the time, how long hearts in the air are given to land.
+constexpr std::uint64_t kLandingFrames = 300;
 
 bool isHubScene(const eng::Scene* scene) {
     if (!scene) return false;
@@ -85,7 +87,7 @@ void SoakPlayer::fail(const std::string& message) {
 
 bool SoakPlayer::frame() {
     if (over_) return false;
-    if (driver_.hasEnded() || frames_ >= frameLimit_) {
+    if (driver_.hasEnded() || frames_ >= frameLimit_ + overtime_) {
         over_ = true;
         return false;
     }
@@ -378,6 +380,15 @@ bool SoakPlayer::play() {
     while (!over_) {
         playOne();
         if (!over_) frames(random_.range(0, 20));
+    }
+    // Hearts still in the air land before the last look, touching nothing,
+    // else the store would gain them as the game shuts down, after it.
+    if (!failed_ && !driver_.hasEnded() && ledger_.flyingHearts() > 0) {
+        over_ = false;
+        overtime_ = frames_ + kLandingFrames - frameLimit_;
+        while (ledger_.flyingHearts() > 0 && frame()) {
+        }
+        over_ = true;
     }
     // Inputs after the last frame (a back key that ended the game) count too.
     std::string error;

@@ -104,6 +104,8 @@ private:
     std::map<std::string, std::string> photos_;
     int photosSaved_ = 0;
     std::uint64_t frameLimit_ = 0;
+    // Frames allowed past the limit while the last hearts land.
+    std::uint64_t overtime_ = 0;
     std::uint64_t frames_ = 0;
     bool over_ = false;
     bool failed_ = false;
