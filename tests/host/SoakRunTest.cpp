@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -27,7 +28,11 @@ namespace fs = std::filesystem;
 constexpr int kChains = 5;
 constexpr int kSessions = 4;
 constexpr int kSeconds = 120;
-constexpr int kDrawEvery = 8;
+constexpr int kDrawEvery = 16;
+// The first chains help the game along (a session heads for the station its
+// seed names, seeds 1, 2, ... so that every station has its turn); the last
+// plays at random only.
+constexpr int kDirectedChains = 4;
 
 struct Session {
     int status = -1;
@@ -82,7 +87,8 @@ void runChain(const fs::path& dir, int chain, std::vector<Session>& out) {
     for (int i = 0; i < kSessions; ++i) {
         const fs::path messages = dir / ("session-" + std::to_string(i) + ".txt");
         const std::string command = std::string(SALON_HOST_PROGRAM) + " --soak " + std::to_string(kSeconds) +
-                                    " --seed " + std::to_string(1000 * chain + i + 1) + " --draw-every " +
+                                    " --seed " + std::to_string(chain * kSessions + i + 1) + " --directed " +
+                                    (chain < kDirectedChains ? "100" : "0") + " --draw-every " +
                                     std::to_string(kDrawEvery) + " --writable " + (dir / "writable").string() +
                                     " > /dev/null 2> " + messages.string();
         const int status = std::system(command.c_str());
@@ -133,6 +139,8 @@ TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
     double minutes = 0;
     int sessions = 0, bought = 0;
     std::set<std::string> visited;
+    // Step layers: sessions that entered and finished each.
+    std::map<std::string, std::pair<int, int>> layers;
     for (int c = 0; c < kChains; ++c) {
         int hearts = seeded[c];
         for (std::size_t i = 0; i < chains[c].size(); ++i) {
@@ -149,6 +157,8 @@ TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
             std::smatch m;
             if (std::regex_search(s.summary, m, std::regex(R"(, ([0-9]+) bought\))"))) bought += std::stoi(m[1]);
             visited.insert(s.visited.begin(), s.visited.end());
+            for (const std::string& name : s.entered) ++layers[name].first;
+            for (const std::string& name : s.finished) ++layers[name].second;
         }
     }
     std::string all;
@@ -165,6 +175,8 @@ TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
     }
     std::printf("soak: %d sessions, %.1f game-minutes, %d shop entries bought, %d photos framed; visited:%s\n",
                 sessions, minutes, bought, framed, all.c_str());
+    std::printf("%-14s %8s %9s\n", "step layer", "entered", "finished");
+    for (const auto& [name, counts] : layers) std::printf("%-14s %8d %9d\n", name.c_str(), counts.first, counts.second);
     EXPECT_EQ(sessions, kChains * kSessions);
     // Most sessions run their full time; a few end when the player leaves.
     EXPECT_GT(minutes, 0.6 * kChains * kSessions * kSeconds / 60.0);
