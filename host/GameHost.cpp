@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kChannelQuery = 126;
 constexpr int kExitConfirmation = 16;
+// 2027-01-01 00:00:00 UTC, in seconds.
+constexpr std::int64_t kHeadlessClockStart = 1798761600;
 // Below the writable folder.
 constexpr const char* kShotFolder = "cache/";
 constexpr const char* kShotFile = "shot.png";
@@ -118,8 +120,10 @@ bool GameHost::start(bool gameClock, std::string& error) {
 
     gameClock_ = gameClock;
     if (gameClock_) {
-        const eng::TimeOfDay t = eng::Clock::now();
-        clockStartMicros_ = t.seconds * 1000000 + t.microseconds;
+        // Every headless run starts at the same time of day, so that what
+        // the game seeds from the clock (the sounds' random picks) and the
+        // readings it rounds to the millisecond repeat with the run.
+        clockStartMicros_ = kHeadlessClockStart * 1000000;
         eng::Clock::setSource([this] {
             // Exact frames rather than a sum of rounded 1/60 steps.
             const std::int64_t gameMicros = static_cast<std::int64_t>(frames_) * 1000000 / 60;
