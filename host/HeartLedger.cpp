@@ -1,6 +1,7 @@
 #include "host/HeartLedger.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,11 @@ namespace host {
 namespace {
 
 constexpr const char* kHeartPicture = "comm_heart.png";
+
+// Hearts launched closer than this came from one thing, which earns one.
+constexpr float kSamePlace = 20.f;
+// Where a heart never seen in the air came from: no new place.
+const eng::Vec2 kNowhere(std::numeric_limits<float>::quiet_NaN(), 0.f);
 
 bool isFlying(const eng::Node* heart) { return heart->isVisible() && heart->isRunning(); }
 
@@ -90,6 +96,7 @@ void HeartLedger::watchLayers() {
         const std::uint64_t n = layerNumber(layer);
         now[layer] = n;
         if (const auto* step = dynamic_cast<const StepLayer*>(layer)) {
+            layers_[n].subStep = step->stepIndex;
             int& most = subStepTargets_[{n, step->stepIndex}];
             most = std::max({most, step->targetsLeft, tipsShown(step)});
         }
@@ -111,7 +118,7 @@ void HeartLedger::lookForFlyingHearts() {
                 continue;
             const auto* step = dynamic_cast<const StepLayer*>(layer);
             child->retain();
-            flying_.push_back(Flying{child, number, step ? step->stepIndex : -1});
+            flying_.push_back(Flying{child, number, step ? step->stepIndex : -1, child->getPosition()});
         }
     }
 }
@@ -125,7 +132,10 @@ bool HeartLedger::landed(const Flying& heart, std::string& error) {
     if (heart.subStep < 0) return true;
     const std::pair<std::uint64_t, int> key{heart.layer, heart.subStep};
     const int hearts = ++subStepHearts_[key];
-    const int can = std::max(1, subStepTargets_[key]);
+    std::vector<eng::Vec2>& places = subStepPlaces_[key];
+    if (std::all_of(places.begin(), places.end(), [&](const eng::Vec2& p) { return p.distance(heart.from) >= kSamePlace; }))
+        places.push_back(heart.from);
+    const int can = std::max({1, subStepTargets_[key], static_cast<int>(places.size())});
     if (hearts <= can) return true;
     if (error.empty())
         error = layer.name + " awarded " + std::to_string(hearts) + " hearts in its sub-step " +
@@ -134,6 +144,7 @@ bool HeartLedger::landed(const Flying& heart, std::string& error) {
 }
 
 bool HeartLedger::check(std::string& error) {
+    const std::map<const eng::Node*, std::uint64_t> before = onScreen_;
     watchLayers();
     std::string problem;
     int landedNow = 0;
@@ -158,8 +169,16 @@ bool HeartLedger::check(std::string& error) {
         if (!now && bought_[i]) unbought += " " + std::to_string(entries_[i].number);
         bought_[i] = now;
     }
-    const int before = hearts_;
+    const int last = hearts_;
     hearts_ = HeartDataHander::getHasHeartNums();
+    // A layer that launches a heart in the frame it exits stores it at
+    // once, never seen in the air: one such heart per layer gone.
+    for (const auto& [node, number] : before) {
+        if (hearts_ <= last + landedNow - price) break;
+        if (onScreen_.count(node) && onScreen_.at(node) == number) continue;
+        ++landedNow;
+        landed(Flying{nullptr, number, layers_[number].subStep, kNowhere}, problem);
+    }
     awarded_ += landedNow;
     spent_ += price;
     lookForFlyingHearts();
@@ -171,8 +190,8 @@ bool HeartLedger::check(std::string& error) {
         error = "shop entries no longer bought:" + unbought;
         return false;
     }
-    if (hearts_ != before + landedNow - price) {
-        error = "hearts went from " + std::to_string(before) + " to " + std::to_string(hearts_) + " with " +
+    if (hearts_ != last + landedNow - price) {
+        error = "hearts went from " + std::to_string(last) + " to " + std::to_string(hearts_) + " with " +
                 std::to_string(landedNow) + " landed and " + std::to_string(price) + " spent";
         return false;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "frame/RepairShopData.h"
 
 namespace eng {
@@ -17,11 +18,13 @@ namespace host {
 // Keeps the game honest about hearts from the outside: between two looks
 // the count may only rise by hearts that were seen flying and have landed
 // (a step stores one when its heart lands, or when it leaves with the heart
-// still in the air) and drop by the prices of shop entries bought meanwhile;
-// a bought entry never becomes unbought. Each heart belongs to the step
-// layer that launched it, and to its sub-step when the layer has them: a
-// sub-step gives one heart, or one per target it counts down or per tip it
-// shows.
+// still in the air, even one launched in the frame it leaves) and drop by
+// the prices of shop entries bought meanwhile; a bought entry never
+// becomes unbought. Each heart belongs to the step layer that launched it,
+// and to its sub-step when the layer has them: a sub-step gives one heart,
+// or one per target it counts down, per tip it shows or per place its
+// hearts come from (what earns a heart launches it where it is, so one
+// thing rewarded twice is caught).
 class HeartLedger {
 public:
     HeartLedger();
@@ -49,10 +52,12 @@ private:
         eng::Node* heart;  // retained, so a heart whose layer went away can still be asked
         std::uint64_t layer;
         int subStep;  // -1 for a layer without sub-steps
+        eng::Vec2 from;  // in the layer, where it was first seen
     };
     struct Layer {
         std::string name;
         int hearts = 0;
+        int subStep = -1;  // at the last look
     };
     void lookForFlyingHearts();
     void watchLayers();
@@ -73,6 +78,9 @@ private:
     // sub-step was seen to have left or tips it was seen to show.
     std::map<std::pair<std::uint64_t, int>, int> subStepHearts_;
     std::map<std::pair<std::uint64_t, int>, int> subStepTargets_;
+    // By layer and sub-step: the places its hearts came from, each at
+    // least a little apart from the others.
+    std::map<std::pair<std::uint64_t, int>, std::vector<eng::Vec2>> subStepPlaces_;
     std::map<std::string, int> mostByLayer_;
     int startHearts_ = 0;
     int hearts_ = 0;

@@ -12,9 +12,9 @@
 #include "games/common/StepLayer.h"
 #include "host/HeartLedger.h"
 
-// Three sub-steps: the first counts two targets down, the second has none,
-// the third shows two tips.
-class ThreeSubSteps : public StepLayer {
+// Four sub-steps: the first counts two targets down, the second and the
+// fourth have none, the third shows two tips.
+class SubSteps : public StepLayer {
 public:
     bool init() override {
         if (!initStep(false, "ledger_bg.png")) return false;
@@ -151,9 +151,9 @@ TEST_F(HeartLedgerTest, ChangesNothingExplainsAreCaught) {
     }
 }
 
-TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetOrTip) {
+TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetTipOrPlace) {
     folder->picture("ledger_bg.png", 64, 96);
-    auto* steps = new ThreeSubSteps();
+    auto* steps = new SubSteps();
     ASSERT_TRUE(steps->init());
     steps->autorelease();
     run(steps);
@@ -166,16 +166,16 @@ TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetOrTip) {
     ASSERT_TRUE(frames(90)) << error;
     steps->addHeartAction(eng::Vec2(310, 400), 0.2f);
     EXPECT_FALSE(frames(90));
-    EXPECT_EQ(error, "ThreeSubSteps awarded 3 hearts in its sub-step 1, which can give 2");
+    EXPECT_EQ(error, "SubSteps awarded 3 hearts in its sub-step 1, which can give 2");
 
-    // A sub-step without targets gives one.
+    // A sub-step without targets gives one for the one thing it rewards.
     steps->startNextStep(false);
     error.clear();
     steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
     ASSERT_TRUE(frames(90)) << error;
-    steps->addHeartAction(eng::Vec2(200, 400), 0.2f);
+    steps->addHeartAction(eng::Vec2(305, 400), 0.2f);
     EXPECT_FALSE(frames(90));
-    EXPECT_EQ(error, "ThreeSubSteps awarded 2 hearts in its sub-step 2, which can give 1");
+    EXPECT_EQ(error, "SubSteps awarded 2 hearts in its sub-step 2, which can give 1");
 
     // One per tip shown.
     steps->startNextStep(false);
@@ -184,10 +184,22 @@ TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetOrTip) {
         steps->addHeartAction(eng::Vec2(x, 500), 0.2f);
         ASSERT_TRUE(frames(90)) << error;
     }
-    steps->addHeartAction(eng::Vec2(200, 500), 0.2f);
+    steps->addHeartAction(eng::Vec2(110, 500), 0.2f);
     EXPECT_FALSE(frames(90));
-    EXPECT_EQ(error, "ThreeSubSteps awarded 3 hearts in its sub-step 3, which can give 2");
-    EXPECT_EQ(ledger.mostByLayer().at("ThreeSubSteps"), 8);
+    EXPECT_EQ(error, "SubSteps awarded 3 hearts in its sub-step 3, which can give 2");
+
+    // Or one per place its hearts come from, as bubbles popped one by one:
+    // a place rewarded again is one thing rewarded twice.
+    steps->startNextStep(false);
+    error.clear();
+    for (float x : {100.f, 300.f, 500.f}) {
+        steps->addHeartAction(eng::Vec2(x, 700), 0.2f);
+        ASSERT_TRUE(frames(90)) << error;
+    }
+    steps->addHeartAction(eng::Vec2(505, 700), 0.2f);
+    EXPECT_FALSE(frames(90));
+    EXPECT_EQ(error, "SubSteps awarded 4 hearts in its sub-step 4, which can give 3");
+    EXPECT_EQ(ledger.mostByLayer().at("SubSteps"), 12);
 }
 
 TEST_F(HeartLedgerTest, AHeartOfALayerAFadeTakesAwayIsSeenUntilItIsStored) {
