@@ -61,7 +61,9 @@ bool HubCheck::check(int purchases, const std::set<std::string>& trip, std::vect
     }
     const std::vector<std::string> files = eng::ArmatureDataManager::getInstance().loadedFiles();
     if (baseline_ < 0) armatureFiles_.insert(files.begin(), files.end());
-    if (baseline_ < 0 || purchases != purchasesAtBaseline_ || live < baseline_ || (live > baseline_ && somewhereNew)) {
+    // Fewer is no fault (a completed station fades and lets its armature
+    // go until the next visit), so the figure compared is the most seen.
+    if (baseline_ < 0 || purchases != purchasesAtBaseline_ || (live > baseline_ && somewhereNew)) {
         baseline_ = live;
         purchasesAtBaseline_ = purchases;
     } else if (live > baseline_) {

@@ -61,11 +61,17 @@ TEST_F(HubCheckTest, ObjectsLeftBehindByATripThroughKnownPlacesAreALeak) {
     // A purchase changes the room: the count is taken anew.
     leak();
     EXPECT_TRUE(visit(1, {"MainScene", "RepairTableView"})) << joined(problems);
-    // Fewer objects than before is no leak.
+    // Fewer objects than before is no leak, nor is coming back to the most
+    // seen (a completed station lets its armature go for one visit); more
+    // than that is.
     kept.back()->release();
     kept.pop_back();
     EXPECT_TRUE(visit(1, {"MainScene", "HairCut"})) << joined(problems);
-    EXPECT_EQ(check.visits(), 6);
+    leak();
+    EXPECT_TRUE(visit(1, {"MainScene", "HairCut"})) << joined(problems);
+    leak();
+    EXPECT_FALSE(visit(1, {"MainScene", "HairCut"}));
+    EXPECT_EQ(check.visits(), 8);
 }
 
 TEST_F(HubCheckTest, AStepsArmatureFileOrLoopingSoundLeftOnTheHubIsCaught) {
