@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "app/MainScene.h"
 #include "app/MenuItemSpritePem.h"
@@ -393,7 +394,8 @@ bool DirectedPlay::withTool(StepLayer* step) {
     std::vector<eng::Rect> others;
     const std::vector<const eng::Node*> otherNodes = layerTargets(step, tool, others);
     const int pick = random_.range(0, 99);
-    if (!tips.empty() && (areas.empty() || pick < 35)) return toolToTip(step, finger, tips, otherNodes, others);
+    if (!tips.empty() && (areas.empty() || pick < 35))
+        return random_.chance(0.5) ? toolToTip(step, finger, tips, otherNodes, others) : carryToTip(step, tips);
     std::vector<eng::Vec2> path;
     float spacing = std::clamp(brush * 0.7f, 6.f, 60.f);
     auto any = [&](const std::vector<eng::Rect>& rects) {
@@ -500,30 +502,54 @@ bool DirectedPlay::carryToTip(MiniGameBase* step, const std::vector<eng::Vec2>& 
     std::vector<eng::Rect> rects;
     const std::vector<const eng::Node*> nodes = layerTargets(step, nullptr, rects);
     if (nodes.empty()) return false;
+    auto* layer = dynamic_cast<StepLayer*>(step);
     const std::size_t i = static_cast<std::size_t>(random_.range(0, static_cast<int>(nodes.size()) - 1));
-    auto* item = const_cast<eng::Node*>(nodes[i]);
     const eng::Vec2 tip = tips[static_cast<std::size_t>(random_.range(0, static_cast<int>(tips.size()) - 1))];
-    const std::uint64_t layer = coverage_.currentNumber();
+    const std::uint64_t number = coverage_.currentNumber();
     eng::Vec2 finger = centreOf(rects[i]);
-    // Held for the gesture, so a dropped item that leaves its parent can
-    // still be asked where it is.
-    eng::RefGuard hold(item);
-    const eng::Vec2 start = centreOf(worldBox(item));
-    const eng::Vec2 grabbed = finger;
-    bool follows = true;
+    // Held for the gesture, so what a drop takes from its parent can still
+    // be asked where it is.
+    std::deque<eng::RefGuard> held;
+    std::vector<eng::Vec2> before;
+    for (const eng::Node* node : nodes) {
+        held.emplace_back(const_cast<eng::Node*>(node));
+        before.push_back(centreOf(worldBox(node)));
+    }
+    const eng::Node* tool = layer ? layer->tool : nullptr;
+    const eng::Vec2 brushBefore = layer ? layer->brushWorldPosition() : finger;
     hands_.touch(SoakHands::Began, 0, finger);
     if (!hands_.frame()) return true;
+    const Follower bare = [&](eng::Vec2& at) {
+        if (coverage_.currentNumber() != number || step->isLeaving) return false;
+        at = finger;
+        return true;
+    };
+    // A short pull toward the tip shows what the finger took: the tool,
+    // something that moves as far as the finger did, or nothing.
+    const eng::Vec2 towards = tip - finger;
+    const float length = towards.length();
+    const eng::Vec2 grabbed = finger;
+    if (length > 1.f && !steer(finger, bare, {finger + towards * (std::min(40.f, length) / length)}, kCarrySpeed))
+        return endGesture(finger);
+    const eng::Vec2 pulled = finger - grabbed;
+    bool byBrush = false;
+    const eng::Node* carried = nullptr;
+    if (layer && layer->tool == tool && tool && layer->isToolMoving == false &&
+        (layer->brushWorldPosition() - brushBefore - pulled).length() < 6.f && pulled.length() > 10.f) {
+        byBrush = true;
+    } else if (pulled.length() > 10.f) {
+        for (std::size_t k = 0; k < nodes.size() && !carried; ++k)
+            if (nodes[k]->getParent() && (centreOf(worldBox(nodes[k])) - before[k] - pulled).length() < 6.f)
+                carried = nodes[k];
+    }
     const Follower follower = [&](eng::Vec2& at) {
-        if (coverage_.currentNumber() != layer || step->isLeaving) return false;
-        // An item that does not follow the finger: the finger itself goes
-        // to the tip.
-        if (follows && finger.distance(grabbed) > 40.f && centreOf(worldBox(item)).distance(start) < 5.f)
-            follows = false;
-        at = follows && item->getParent() ? centreOf(worldBox(item)) : finger;
+        if (!bare(at)) return false;
+        if (byBrush && layer->tool == tool) at = layer->brushWorldPosition();
+        else if (carried && carried->getParent()) at = centreOf(worldBox(carried));
         return true;
     };
     if (!steer(finger, follower, circleAround(tip), kCarrySpeed)) return endGesture(finger);
-    for (int i2 = random_.range(1, 3); i2 > 0; --i2)
+    for (int k = random_.range(1, 3); k > 0; --k)
         if (!hands_.frame()) return true;
     lift(finger);
     return true;
