@@ -49,7 +49,7 @@ bool HubCheck::hasSettled(const MainScene* hub) {
     return !shop || shop->isPanelHidden();
 }
 
-bool HubCheck::check(int purchases, const std::set<std::string>& trip, std::vector<std::string>& problems) {
+bool HubCheck::check(int kept, const std::set<std::string>& trip, std::vector<std::string>& problems) {
     ++visits_;
     const std::size_t before = problems.size();
     const long live = eng::Ref::liveObjects();
@@ -63,9 +63,9 @@ bool HubCheck::check(int purchases, const std::set<std::string>& trip, std::vect
     if (baseline_ < 0) armatureFiles_.insert(files.begin(), files.end());
     // Fewer is no fault (a completed station fades and lets its armature
     // go until the next visit), so the figure compared is the most seen.
-    if (baseline_ < 0 || purchases != purchasesAtBaseline_ || (live > baseline_ && somewhereNew)) {
+    if (baseline_ < 0 || kept != keptAtBaseline_ || (live > baseline_ && somewhereNew)) {
         baseline_ = live;
-        purchasesAtBaseline_ = purchases;
+        keptAtBaseline_ = kept;
     } else if (live > baseline_) {
         problems.push_back("back on the hub after" + where + ": " + std::to_string(live) +
                            " engine objects live, " + std::to_string(baseline_) +

@@ -15,7 +15,8 @@ namespace host {
 // after a trip that went somewhere new in the session (a place may load
 // what the game keeps from then on, such as the album's index); after a
 // trip through places seen before, growth is a leak. A purchase changes the
-// room, so the count after one is taken anew.
+// room and a saved photo the album the game holds, so the count after
+// either is taken anew.
 class HubCheck {
 public:
     // The hub of the running scene when it is on screen alone (no fade, no
@@ -24,10 +25,10 @@ public:
     // The hub has settled: its room has stopped moving and it takes touches.
     static bool hasSettled(const MainScene* hub);
 
-    // One visit. purchases: the shop entries bought so far in the session;
-    // trip: the layers shown since the visit before. False with the
-    // problems, one a line.
-    bool check(int purchases, const std::set<std::string>& trip, std::vector<std::string>& problems);
+    // One visit. kept: the shop entries bought and the photos saved so far
+    // in the session; trip: the layers shown since the visit before. False
+    // with the problems, one a line.
+    bool check(int kept, const std::set<std::string>& trip, std::vector<std::string>& problems);
 
     int visits() const { return visits_; }
     long baselineObjects() const { return baseline_; }
@@ -35,7 +36,7 @@ public:
 private:
     int visits_ = 0;
     long baseline_ = -1;
-    int purchasesAtBaseline_ = 0;
+    int keptAtBaseline_ = 0;
     std::set<std::string> armatureFiles_;
     std::set<std::string> places_;
 };

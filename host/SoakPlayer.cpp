@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/LogoScene.h"
 #include "app/MainScene.h"
@@ -64,6 +65,10 @@ SoakPlayer::SoakPlayer(HostDriver& driver, Settings settings)
       random_(settings_.seed),
       helper_(*this, random_, coverage_, ledger_, static_cast<int>(settings_.seed % 9)) {
     frameLimit_ = static_cast<std::uint64_t>(std::llround(std::max(0.0, settings_.seconds) * 60.0));
+    // The engine's readers take a relative path as one in the content.
+    std::error_code ec;
+    if (!settings_.writableFolder.empty())
+        settings_.writableFolder = std::filesystem::absolute(settings_.writableFolder, ec).string();
     if (settings_.drawEvery < 1) settings_.drawEvery = 1;
     directed_ = seedPlaysDirected(settings_.seed, settings_.directedPercent);
     favourite_ = static_cast<int>(settings_.seed % 9);
@@ -325,7 +330,7 @@ void SoakPlayer::settleOnHub() {
         MainScene* hub = HubCheck::hubOnScreen();
         if (hub && waited >= kHubSettleFrames && HubCheck::hasSettled(hub)) {
             std::vector<std::string> problems;
-            if (!hubCheck_.check(ledger_.purchases(), trip_, problems))
+            if (!hubCheck_.check(ledger_.purchases() + photosSaved_, trip_, problems))
                 for (const std::string& p : problems) fail(p);
             trip_.clear();
             return;
