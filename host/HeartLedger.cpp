@@ -1,6 +1,7 @@
 #include "host/HeartLedger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/director/Director.h"
@@ -19,9 +20,10 @@ namespace {
 
 constexpr const char* kHeartPicture = "comm_heart.png";
 
-// Hearts launched closer than this came from one thing, which earns one.
+// Hearts launched this close in place and time came from one thing.
 constexpr float kSamePlace = 20.f;
-// Where a heart never seen in the air came from: no new place.
+constexpr std::uint64_t kSameMoment = 30;
+// Where a heart never seen in the air came from: nothing new earned it.
 const eng::Vec2 kNowhere(std::numeric_limits<float>::quiet_NaN(), 0.f);
 
 bool isFlying(const eng::Node* heart) { return heart->isVisible() && heart->isRunning(); }
@@ -118,7 +120,8 @@ void HeartLedger::lookForFlyingHearts() {
                 continue;
             const auto* step = dynamic_cast<const StepLayer*>(layer);
             child->retain();
-            flying_.push_back(Flying{child, number, step ? step->stepIndex : -1, child->getPosition()});
+            flying_.push_back(Flying{child, number, step ? step->stepIndex : -1, child->getPosition(),
+                                     eng::Director::getInstance().getFrameCount()});
         }
     }
 }
@@ -132,10 +135,14 @@ bool HeartLedger::landed(const Flying& heart, std::string& error) {
     if (heart.subStep < 0) return true;
     const std::pair<std::uint64_t, int> key{heart.layer, heart.subStep};
     const int hearts = ++subStepHearts_[key];
-    std::vector<eng::Vec2>& places = subStepPlaces_[key];
-    if (std::all_of(places.begin(), places.end(), [&](const eng::Vec2& p) { return p.distance(heart.from) >= kSamePlace; }))
-        places.push_back(heart.from);
-    const int can = std::max({1, subStepTargets_[key], static_cast<int>(places.size())});
+    // What earns a heart launches it where it is; one from the place and
+    // moment of another is the same thing rewarded twice.
+    std::vector<Earning>& earnings = subStepEarnings_[key];
+    const bool again = std::isnan(heart.from.x) || std::any_of(earnings.begin(), earnings.end(), [&](const Earning& e) {
+                           return e.at.distance(heart.from) < kSamePlace && heart.seen - e.frame < kSameMoment;
+                       });
+    if (!again) earnings.push_back(Earning{heart.from, heart.seen});
+    const int can = std::max({1, subStepTargets_[key], static_cast<int>(earnings.size())});
     if (hearts <= can) return true;
     if (error.empty())
         error = layer.name + " awarded " + std::to_string(hearts) + " hearts in its sub-step " +
@@ -177,7 +184,7 @@ bool HeartLedger::check(std::string& error) {
         if (hearts_ <= last + landedNow - price) break;
         if (onScreen_.count(node) && onScreen_.at(node) == number) continue;
         ++landedNow;
-        landed(Flying{nullptr, number, layers_[number].subStep, kNowhere}, problem);
+        landed(Flying{nullptr, number, layers_[number].subStep, kNowhere, 0}, problem);
     }
     awarded_ += landedNow;
     spent_ += price;

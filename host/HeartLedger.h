@@ -22,9 +22,9 @@ namespace host {
 // the prices of shop entries bought meanwhile; a bought entry never
 // becomes unbought. Each heart belongs to the step layer that launched it,
 // and to its sub-step when the layer has them: a sub-step gives one heart,
-// or one per target it counts down, per tip it shows or per place its
-// hearts come from (what earns a heart launches it where it is, so one
-// thing rewarded twice is caught).
+// or one per target it counts down, per tip it shows or per heart launched
+// apart from the others in place or time (what earns a heart launches it
+// where it is, so one thing rewarded twice at once is caught).
 class HeartLedger {
 public:
     HeartLedger();
@@ -53,6 +53,11 @@ private:
         std::uint64_t layer;
         int subStep;  // -1 for a layer without sub-steps
         eng::Vec2 from;  // in the layer, where it was first seen
+        std::uint64_t seen;  // the director's frame then
+    };
+    struct Earning {
+        eng::Vec2 at;
+        std::uint64_t frame;
     };
     struct Layer {
         std::string name;
@@ -78,9 +83,9 @@ private:
     // sub-step was seen to have left or tips it was seen to show.
     std::map<std::pair<std::uint64_t, int>, int> subStepHearts_;
     std::map<std::pair<std::uint64_t, int>, int> subStepTargets_;
-    // By layer and sub-step: the places its hearts came from, each at
-    // least a little apart from the others.
-    std::map<std::pair<std::uint64_t, int>, std::vector<eng::Vec2>> subStepPlaces_;
+    // By layer and sub-step: the hearts launched apart from the others in
+    // place or time, each for something new.
+    std::map<std::pair<std::uint64_t, int>, std::vector<Earning>> subStepEarnings_;
     std::map<std::string, int> mostByLayer_;
     int startHearts_ = 0;
     int hearts_ = 0;

@@ -95,6 +95,28 @@ TEST_F(HeartLedgerTest, HeartsThatLandOrLeaveWithTheirLayerAreAwards) {
     EXPECT_EQ(HeartDataHander::getHasHeartNums(), 6);
 }
 
+TEST_F(HeartLedgerTest, AHeartLaunchedAsItsLayerGoesIsThatLayersOnly) {
+    storeHearts(3);
+    ledger.start();
+    ASSERT_TRUE(frames(2)) << error;
+    // Launched and stored between two looks: never seen in the air.
+    step->addHeartAction(eng::Vec2(100, 100), 0.5f);
+    step->removeFromParent();
+    EXPECT_TRUE(ledger.check(error)) << error;
+    EXPECT_EQ(ledger.awarded(), 1);
+
+    // Two so is one more than a layer that goes can explain.
+    ProbeStep* second = ProbeStep::make(false);
+    ASSERT_NE(second, nullptr);
+    run(second);
+    ASSERT_TRUE(frames(2)) << error;
+    second->addHeartAction(eng::Vec2(100, 100), 0.5f);
+    second->addHeartAction(eng::Vec2(300, 100), 0.5f);
+    second->removeFromParent();
+    EXPECT_FALSE(ledger.check(error));
+    EXPECT_EQ(error, "hearts went from 4 to 6 with 1 landed and 0 spent");
+}
+
 TEST_F(HeartLedgerTest, PurchasesInOneFrameCostTheirPricesTogether) {
     storeHearts(20);
     ledger.start();
@@ -151,7 +173,7 @@ TEST_F(HeartLedgerTest, ChangesNothingExplainsAreCaught) {
     }
 }
 
-TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetTipOrPlace) {
+TEST_F(HeartLedgerTest, ASubStepGivesOneHeartPerTargetTipOrThingEarned) {
     folder->picture("ledger_bg.png", 64, 96);
     auto* steps = new SubSteps();
     ASSERT_TRUE(steps->init());
@@ -159,20 +181,19 @@ TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetTipOrPlace) {
     run(steps);
     storeHearts(0);
     ledger.start();
-    // Two targets: two hearts, one at a time.
+    // Two targets: two hearts; a third from the place and moment of the
+    // second is one thing rewarded twice.
     steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
     ASSERT_TRUE(frames(90)) << error;
     steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
-    ASSERT_TRUE(frames(90)) << error;
     steps->addHeartAction(eng::Vec2(310, 400), 0.2f);
     EXPECT_FALSE(frames(90));
     EXPECT_EQ(error, "SubSteps awarded 3 hearts in its sub-step 1, which can give 2");
 
-    // A sub-step without targets gives one for the one thing it rewards.
+    // Without targets, one.
     steps->startNextStep(false);
     error.clear();
     steps->addHeartAction(eng::Vec2(300, 400), 0.2f);
-    ASSERT_TRUE(frames(90)) << error;
     steps->addHeartAction(eng::Vec2(305, 400), 0.2f);
     EXPECT_FALSE(frames(90));
     EXPECT_EQ(error, "SubSteps awarded 2 hearts in its sub-step 2, which can give 1");
@@ -180,26 +201,27 @@ TEST_F(HeartLedgerTest, ASubStepGivesOneHeartOrOnePerTargetTipOrPlace) {
     // One per tip shown.
     steps->startNextStep(false);
     error.clear();
-    for (float x : {100.f, 300.f}) {
-        steps->addHeartAction(eng::Vec2(x, 500), 0.2f);
-        ASSERT_TRUE(frames(90)) << error;
-    }
+    steps->addHeartAction(eng::Vec2(300, 500), 0.2f);
+    ASSERT_TRUE(frames(90)) << error;
+    steps->addHeartAction(eng::Vec2(100, 500), 0.2f);
     steps->addHeartAction(eng::Vec2(110, 500), 0.2f);
     EXPECT_FALSE(frames(90));
     EXPECT_EQ(error, "SubSteps awarded 3 hearts in its sub-step 3, which can give 2");
 
-    // Or one per place its hearts come from, as bubbles popped one by one:
-    // a place rewarded again is one thing rewarded twice.
+    // Or one per heart launched apart from the others in place or time, as
+    // bubbles popped one by one or bulbs dropped one after another into one
+    // barrel.
     steps->startNextStep(false);
     error.clear();
-    for (float x : {100.f, 300.f, 500.f}) {
+    for (float x : {100.f, 300.f, 500.f, 500.f}) {
         steps->addHeartAction(eng::Vec2(x, 700), 0.2f);
         ASSERT_TRUE(frames(90)) << error;
     }
-    steps->addHeartAction(eng::Vec2(505, 700), 0.2f);
+    steps->addHeartAction(eng::Vec2(100, 700), 0.2f);
+    steps->addHeartAction(eng::Vec2(105, 700), 0.2f);
     EXPECT_FALSE(frames(90));
-    EXPECT_EQ(error, "SubSteps awarded 4 hearts in its sub-step 4, which can give 3");
-    EXPECT_EQ(ledger.mostByLayer().at("SubSteps"), 12);
+    EXPECT_EQ(error, "SubSteps awarded 6 hearts in its sub-step 4, which can give 5");
+    EXPECT_EQ(ledger.mostByLayer().at("SubSteps"), 14);
 }
 
 TEST_F(HeartLedgerTest, AHeartOfALayerAFadeTakesAwayIsSeenUntilItIsStored) {
