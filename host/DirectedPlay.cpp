@@ -111,8 +111,15 @@ bool isUnder(const eng::Node* node, const eng::Node* root) {
     return false;
 }
 
-std::vector<eng::Vec2> tipsIn(eng::Node* root) {
-    std::vector<eng::Vec2> out;
+// A tip, and the size on screen of what shows it (an outline the size of
+// the item that belongs there, or a holder of no size).
+struct Tip {
+    eng::Vec2 at;
+    eng::Size owner;
+};
+
+std::vector<Tip> tipsWithOwners(eng::Node* root) {
+    std::vector<Tip> out;
     const eng::Rect screen = visibleArea();
     for (const char* name : kTips) {
         const eng::Texture* texture = picture(name);
@@ -120,10 +127,35 @@ std::vector<eng::Vec2> tipsIn(eng::Node* root) {
         walk(root, [&](eng::Node* node) {
             if (!shows(node, texture)) return;
             const eng::Vec2 at = centreOf(worldBox(node));
-            if (screen.containsPoint(at)) out.push_back(at);
+            const eng::Node* owner = node->getParent();
+            if (screen.containsPoint(at))
+                out.push_back(Tip{at, owner && owner != root ? worldBox(owner).size : eng::Size()});
         });
     }
     return out;
+}
+
+std::vector<eng::Vec2> tipsIn(eng::Node* root) {
+    std::vector<eng::Vec2> out;
+    for (const Tip& t : tipsWithOwners(root)) out.push_back(t.at);
+    return out;
+}
+
+// Mostly the tip whose outline is nearest the item's size, as an outline
+// matches what belongs on it; else any.
+eng::Vec2 tipFor(const eng::Size& item, const std::vector<Tip>& tips, SoakRandom& random) {
+    const Tip* best = nullptr;
+    float closest = 1e30f;
+    for (const Tip& t : tips) {
+        if (t.owner.width < 8.f || t.owner.height < 8.f) continue;
+        const float d = std::abs(t.owner.width - item.width) + std::abs(t.owner.height - item.height);
+        if (d < closest) {
+            closest = d;
+            best = &t;
+        }
+    }
+    if (best && random.chance(0.7)) return best->at;
+    return tips[static_cast<std::size_t>(random.range(0, static_cast<int>(tips.size()) - 1))].at;
 }
 
 // The frame's chrome on a step layer: its button menu and heart counter.
@@ -379,7 +411,7 @@ bool DirectedPlay::inStep(MiniGameBase* step) {
     if (fromDrawer(step)) return true;
     if (auto* layer = dynamic_cast<StepLayer*>(step); layer && layer->tool && withTool(layer)) return true;
     const std::vector<eng::Vec2> tips = tipsIn(step);
-    if (!tips.empty() && random_.chance(0.7) && carryToTip(step, tips)) return true;
+    if (!tips.empty() && random_.chance(0.7) && carryToTip(step)) return true;
     return tapSomething(step);
 }
 
@@ -395,7 +427,7 @@ bool DirectedPlay::withTool(StepLayer* step) {
     const std::vector<const eng::Node*> otherNodes = layerTargets(step, tool, others);
     const int pick = random_.range(0, 99);
     if (!tips.empty() && (areas.empty() || pick < 35))
-        return random_.chance(0.5) ? toolToTip(step, finger, tips, otherNodes, others) : carryToTip(step, tips);
+        return random_.chance(0.5) ? toolToTip(step, finger, tips, otherNodes, others) : carryToTip(step);
     std::vector<eng::Vec2> path;
     float spacing = std::clamp(brush * 0.7f, 6.f, 60.f);
     auto any = [&](const std::vector<eng::Rect>& rects) {
@@ -498,13 +530,22 @@ bool DirectedPlay::endGesture(const eng::Vec2& finger) {
     return true;
 }
 
-bool DirectedPlay::carryToTip(MiniGameBase* step, const std::vector<eng::Vec2>& tips) {
+bool DirectedPlay::carryToTip(MiniGameBase* step) {
     std::vector<eng::Rect> rects;
     const std::vector<const eng::Node*> nodes = layerTargets(step, nullptr, rects);
     if (nodes.empty()) return false;
     auto* layer = dynamic_cast<StepLayer*>(step);
-    const std::size_t i = static_cast<std::size_t>(random_.range(0, static_cast<int>(nodes.size()) - 1));
-    const eng::Vec2 tip = tips[static_cast<std::size_t>(random_.range(0, static_cast<int>(tips.size()) - 1))];
+    // What the game keeps pulsing or turning is mostly what it wants moved.
+    std::vector<std::size_t> moving;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (nodes[k]->numberOfRunningActions() > 0) moving.push_back(k);
+    const std::size_t i =
+        !moving.empty() && random_.chance(0.6)
+            ? moving[static_cast<std::size_t>(random_.range(0, static_cast<int>(moving.size()) - 1))]
+            : static_cast<std::size_t>(random_.range(0, static_cast<int>(nodes.size()) - 1));
+    const std::vector<Tip> shown = tipsWithOwners(step);
+    if (shown.empty()) return false;
+    const eng::Vec2 tip = tipFor(rects[i].size, shown, random_);
     const std::uint64_t number = coverage_.currentNumber();
     eng::Vec2 finger = centreOf(rects[i]);
     // Held for the gesture, so what a drop takes from its parent can still

@@ -52,7 +52,8 @@ private:
     bool withTool(StepLayer* step);
     bool toolToTip(StepLayer* step, eng::Vec2 finger, const std::vector<eng::Vec2>& tips,
                    const std::vector<const eng::Node*>& others, const std::vector<eng::Rect>& otherRects);
-    bool carryToTip(MiniGameBase* step, const std::vector<eng::Vec2>& tips);
+    // Something taken and dropped on a tip; false when nothing is to take.
+    bool carryToTip(MiniGameBase* step);
     // A gesture cut short: finger 0 lifts on the next frame. Always true.
     bool endGesture(const eng::Vec2& finger);
     // A small circle through a point, for what is dropped or picked there.
