@@ -21,18 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Five chains of four sessions of two game-minutes, the chains side by side
-// (the test reserves that many processors). Drawing the screen costs most of
-// a frame under the sanitizers, so it is drawn every eighth frame; what the
-// game draws into its own render textures is drawn as ever.
+// Five chains of three sessions of four game-minutes, the chains side by
+// side (the test reserves that many processors). Drawing the screen costs
+// most of a frame under the sanitizers, so it is drawn every sixteenth
+// frame; what the game draws into its own render textures is drawn as ever.
 constexpr int kChains = 5;
-constexpr int kSessions = 4;
-constexpr int kSeconds = 120;
+constexpr int kSessions = 3;
+constexpr int kSeconds = 240;
 constexpr int kDrawEvery = 16;
-// The first chains help the game along (a session heads for the station its
-// seed names, seeds 1, 2, ... so that every station has its turn); the last
-// plays at random only.
+// The first chains help the game along: a session heads for the station
+// its seed names (seed % 9), every station once and the three longest
+// chains twice; the last chain plays at random only.
 constexpr int kDirectedChains = 4;
+constexpr int kSeeds[kChains][kSessions] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {15, 16, 17}, {18, 19, 20}};
 
 struct Session {
     int status = -1;
@@ -87,7 +88,7 @@ void runChain(const fs::path& dir, int chain, std::vector<Session>& out) {
     for (int i = 0; i < kSessions; ++i) {
         const fs::path messages = dir / ("session-" + std::to_string(i) + ".txt");
         const std::string command = std::string(SALON_HOST_PROGRAM) + " --soak " + std::to_string(kSeconds) +
-                                    " --seed " + std::to_string(chain * kSessions + i + 1) + " --directed " +
+                                    " --seed " + std::to_string(kSeeds[chain][i]) + " --directed " +
                                     (chain < kDirectedChains ? "100" : "0") + " --draw-every " +
                                     std::to_string(kDrawEvery) + " --writable " + (dir / "writable").string() +
                                     " > /dev/null 2> " + messages.string();
@@ -183,6 +184,28 @@ TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
     for (const char* place : {"StartScene", "MainScene", "RepairTableView", "PhotoAlbumGame", "Pedicure", "NailSalon",
                               "HairPerm", "HairCut", "HairDye", "Dressup", "Cleaning", "CleanGame", "Makeup"})
         EXPECT_TRUE(visited.count(place)) << place << " never reached;" << all;
+}
+
+// A seed names its session: what the game draws from its random source,
+// seeded from the clock, repeats with it, so a failed seed can be replayed.
+TEST(SoakSeed, PlaysTheSameSessionInEveryRun) {
+    testsupport::TempDir dir;
+    std::string summaries[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path folder = fs::path(dir.path()) / ("run-" + std::to_string(run));
+        fs::create_directories(folder / "writable");
+        Session s;
+        const std::string command = std::string(SALON_HOST_PROGRAM) + " --soak 60 --seed 16 --directed 100" +
+                                    " --draw-every " + std::to_string(kDrawEvery) + " --writable " +
+                                    (folder / "writable").string() + " > /dev/null 2> " + (folder / "m.txt").string();
+        const int status = std::system(command.c_str());
+        s.messages = readFile(folder / "m.txt");
+        parseSummary(s);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tail(s.messages, 40);
+        summaries[run] = s.summary;
+    }
+    EXPECT_FALSE(summaries[0].empty());
+    EXPECT_EQ(summaries[0], summaries[1]);
 }
 
 }  // namespace
