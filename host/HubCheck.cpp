@@ -63,13 +63,17 @@ bool HubCheck::check(int kept, const std::set<std::string>& trip, std::vector<st
     if (baseline_ < 0) armatureFiles_.insert(files.begin(), files.end());
     // Fewer is no fault (a completed station fades and lets its armature
     // go until the next visit), so the figure compared is the most seen.
+    // The room's own changes raise it once; a leak raises it again after
+    // the same trip.
     if (baseline_ < 0 || kept != keptAtBaseline_ || (live > baseline_ && somewhereNew)) {
         baseline_ = live;
         keptAtBaseline_ = kept;
     } else if (live > baseline_) {
-        problems.push_back("back on the hub after" + where + ": " + std::to_string(live) +
-                           " engine objects live, " + std::to_string(baseline_) +
-                           " after earlier trips through the same places");
+        if (!grewAfter_.insert(where).second)
+            problems.push_back("back on the hub after" + where + ": " + std::to_string(live) +
+                               " engine objects live, " + std::to_string(baseline_) +
+                               " after earlier trips through the same places");
+        baseline_ = live;
     }
     for (const std::string& file : files)
         if (!armatureFiles_.count(file))

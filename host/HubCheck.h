@@ -14,9 +14,10 @@ namespace host {
 // not hold, and no looping sound effect left playing. The count may grow
 // after a trip that went somewhere new in the session (a place may load
 // what the game keeps from then on, such as the album's index); after a
-// trip through places seen before, growth is a leak. A purchase changes the
-// room and a saved photo the album the game holds, so the count after
-// either is taken anew.
+// trip through places seen before, growth that comes again after the same
+// trip is a leak (once may be the room's own change, such as a station
+// back from its fade). A purchase changes the room and a saved photo the
+// album the game holds, so the count after either is taken anew.
 class HubCheck {
 public:
     // The hub of the running scene when it is on screen alone (no fade, no
@@ -39,6 +40,8 @@ private:
     int keptAtBaseline_ = 0;
     std::set<std::string> armatureFiles_;
     std::set<std::string> places_;
+    // Trips after which the count has grown once already.
+    std::set<std::string> grewAfter_;
 };
 
 }  // namespace host

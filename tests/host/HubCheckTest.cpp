@@ -51,7 +51,10 @@ TEST_F(HubCheckTest, ObjectsLeftBehindByATripThroughKnownPlacesAreALeak) {
     leak();
     EXPECT_TRUE(visit(0, {"MainScene", "HairCut", "HairCut1"})) << joined(problems);
     EXPECT_TRUE(visit(0, {"MainScene", "HairCut"})) << joined(problems);
-    // The same trip again: what it leaves now is a leak.
+    // The same trip again: once may be the room's own change; what it
+    // leaves again is a leak.
+    leak();
+    EXPECT_TRUE(visit(0, {"MainScene", "HairCut", "HairCut1"})) << joined(problems);
     leak();
     EXPECT_FALSE(visit(0, {"MainScene", "HairCut", "HairCut1"}));
     ASSERT_EQ(problems.size(), 1u);
@@ -63,15 +66,17 @@ TEST_F(HubCheckTest, ObjectsLeftBehindByATripThroughKnownPlacesAreALeak) {
     EXPECT_TRUE(visit(1, {"MainScene", "RepairTableView"})) << joined(problems);
     // Fewer objects than before is no leak, nor is coming back to the most
     // seen (a completed station lets its armature go for one visit); more
-    // than that is.
+    // than that, twice after the same trip, is.
     kept.back()->release();
     kept.pop_back();
     EXPECT_TRUE(visit(1, {"MainScene", "HairCut"})) << joined(problems);
     leak();
     EXPECT_TRUE(visit(1, {"MainScene", "HairCut"})) << joined(problems);
     leak();
+    EXPECT_TRUE(visit(1, {"MainScene", "HairCut"})) << joined(problems);
+    leak();
     EXPECT_FALSE(visit(1, {"MainScene", "HairCut"}));
-    EXPECT_EQ(check.visits(), 8);
+    EXPECT_EQ(check.visits(), 10);
 }
 
 TEST_F(HubCheckTest, AStepsArmatureFileOrLoopingSoundLeftOnTheHubIsCaught) {
