@@ -13,6 +13,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/textures/Texture.h"
 #include "support/GameWorld.h"
 #include "support/RenderFixtures.h"
@@ -34,11 +35,16 @@ protected:
         // The audio wrapper plays only sound files it can find.
         folder.write("sound/button.mp3", "mp3");
         eng::FileUtils::getInstance().setResourceRoot(folder.path());
+        // Settling the audio writes the mute flags: into this test's own
+        // folder, never the working folder the store falls back to.
+        eng::FileUtils::getInstance().setWritablePath(folder.file("writable"));
+        eng::UserDefault::getInstance().reload();
         // Registered again and quiet, whatever an earlier test left.
         testsupport::GameWorld::settleAudio(kSounds);
     }
     void TearDown() override {
         eng::AudioEngine::getInstance().reset();
+        eng::UserDefault::getInstance().reload();
         eng::FileUtils::getInstance().reset();
         eng::Clock::setSource({});
         SceneTest::TearDown();
