@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "audio/ConfigDataTemplate.h"
+#include "audio/NQAudio.h"
+#include "audio/NQUtils.h"
 #include "audio/SoundTemplate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -56,6 +58,8 @@ protected:
         eng::Device::setDPI(160);
         eng::ParticleCache::getInstance().purge();
         eng::AudioEngine::getInstance().reset();
+        // Keyed sounds left over from an earlier test would block theirs.
+        NQAudio::sound.stopAllSounds();
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.setResourceRoot(dir.path());
         files.setSearchPaths({"image", "datalist", "particles"});
@@ -102,7 +106,13 @@ protected:
         ASSERT_NE(row, nullptr) << key;
         std::stringstream files(row->files);
         std::string file;
-        while (std::getline(files, file, ':')) dir.write(file, "mp3");
+        while (std::getline(files, file, ':')) {
+            dir.write(file, "mp3");
+            // The controller registers a key's files once per run; an earlier
+            // test may have done it before the file existed, or reset the
+            // audio module's list since.
+            NQUtils::addEffectOnce(file.c_str());
+        }
     }
     // Content id -> count.
     void writeCounts(const std::map<std::string, int>& counts) {
