@@ -31,7 +31,7 @@ public:
     StagepropOption* getPanel() const { return panel; }
     eng::Armature* getEyes() const { return eyes; }
 
-    // The Part's fields, kept by the finale: all in the tree.
+    // The layer's named fields, kept by the finale: all in the tree.
     DressupFinale finale{this};
     eng::Sprite*& background = finale.background;
     DressupModel*& model = finale.model;

@@ -40,7 +40,7 @@ public:
 
     DressupModel* getModel() const { return model; }
 
-    // The Part's fields, kept by the finale: all in the tree.
+    // The layer's named fields, kept by the finale: all in the tree.
     DressupFinale finale{this};
     eng::Sprite*& background = finale.background;
     DressupModel*& model = finale.model;

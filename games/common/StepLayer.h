@@ -70,7 +70,7 @@ enum class ToolWork {
 // awards the heart. See the groups below for each mechanism.
 class StepLayer : public MiniGameBase {
 public:
-    // The Part-named fields every step keeps (those its sub-steps need).
+    // The named fields every step keeps (those its sub-steps need).
     // Nodes in the tree are plain pointers, cleared here whenever the base
     // removes them; the retained ones are released and cleared, so a
     // sub-step change and the destructor never release twice.
@@ -115,7 +115,7 @@ public:
     // The next-step button: hidden (before anything else), then
     // startNextStep(true).
     void manualNextStepHander() override;
-    // The praise after the sub-steps a Part names:
+    // The praise after the sub-steps a layer names:
     //   void playStepOverSound() override { if (stepIndex == 1) playPraise(); }
     static void playPraise();
     // One target fewer; true exactly once, when the count reaches zero or

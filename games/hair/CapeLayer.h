@@ -17,7 +17,7 @@ public:
     void touchCancelled(eng::Touch* touch) override;
 
     CapeDrag capeDrag;
-    // The Part's fields, kept by capeDrag: the tip (null once the cape is
+    // The layer's named fields, kept by capeDrag: the tip (null once the cape is
     // placed) and the cape.
     eng::Sprite*& tip = capeDrag.tip;
     eng::Sprite*& cape = capeDrag.cape;

@@ -22,7 +22,7 @@ public:
     void stageproSelected(StagepropType kind, int index) override;
     void stageproDraged(StagepropType kind, int index, const eng::Rect& dropRect) override;
 
-    // The Part's fields, kept by the finale: all in the tree.
+    // The layer's named fields, kept by the finale: all in the tree.
     DressupFinale finale{this};
     eng::Sprite*& background = finale.background;
     DressupModel*& model = finale.model;
