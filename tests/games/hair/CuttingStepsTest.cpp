@@ -26,16 +26,6 @@ struct Row {
     bool praise;
 };
 
-// Pixels of a texture with alpha above 10.
-int inked(const eng::RenderTexture* texture) {
-    eng::Image* image = texture->newImage();
-    int n = 0;
-    for (int y = 0; y < image->getHeight(); ++y)
-        for (int x = 0; x < image->getWidth(); ++x) n += image->rowAt(y)[x * 4 + 3] > 10;
-    image->release();
-    return n;
-}
-
 class CuttingTest : public HairPlay {
 protected:
     // Runs until the sub-step has begun (at most `limit` seconds).

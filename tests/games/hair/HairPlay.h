@@ -4,9 +4,21 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/image/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 #include "games/StepFixture.h"
 #include "games/common/StepLayer.h"
+
+// Pixels of a texture with alpha above 10.
+inline int inked(const eng::RenderTexture* texture) {
+    eng::Image* image = texture->newImage();
+    int n = 0;
+    for (int y = 0; y < image->getHeight(); ++y)
+        for (int x = 0; x < image->getWidth(); ++x) n += image->rowAt(y)[x * 4 + 3] > 10;
+    image->release();
+    return n;
+}
 
 // Playing a step layer of the hair games as a player does: the finger
 // takes the tool where it rests and leads its working point over a target.

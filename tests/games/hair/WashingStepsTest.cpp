@@ -187,16 +187,6 @@ INSTANTIATE_TEST_SUITE_P(Hair, WashingStepsTest, ::testing::ValuesIn(kWashings),
 
 namespace {
 
-// Pixels of a texture with alpha above 10.
-int inked(const eng::RenderTexture* texture) {
-    eng::Image* image = texture->newImage();
-    int n = 0;
-    for (int y = 0; y < image->getHeight(); ++y)
-        for (int x = 0; x < image->getWidth(); ++x) n += image->rowAt(y)[x * 4 + 3] > 10;
-    image->release();
-    return n;
-}
-
 class WashingTest : public HairPlay {
 protected:
     // Started and played to the sub-step, its tool at rest.
