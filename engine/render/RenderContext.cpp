@@ -46,7 +46,10 @@ RenderContext::RenderContext(const Surface& target, const AffineTransform& desig
     columnRuns_.reserve(16);
 }
 
+RenderContext::~RenderContext() { releaseHeld(); }
+
 void RenderContext::setKernelSet(pixel::KernelSet set) {
+    drawHeld();
     kernelSet_ = pixel::isAvailable(set) ? set : pixel::KernelSet::Reference;
     kernels_ = &pixel::spanKernels(kernelSet_);
 }
@@ -81,6 +84,7 @@ void RenderContext::clearRow(int y) {
 }
 
 void RenderContext::flush() {
+    drawHeld();
     for (int y = clearRect_.y0; y < clearRect_.y1 && pendingRows_ > 0; ++y)
         if (clearPending_[static_cast<std::size_t>(y)]) clearRow(y);
 }
@@ -177,8 +181,27 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
 
 
 void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPlane* varying, const BlendFunc& blend) {
+    if (holding()) {
+        held_.emplace_back();
+        Held& h = held_.back();
+        if (!h.raster.setup(p, n, clip_)) {
+            held_.pop_back();
+            return;
+        }
+        h.texture = nullptr;
+        h.blend = blend;
+        h.color = color;
+        h.varying = varying != nullptr;
+        if (varying) h.colors = *varying;
+        return;
+    }
     ConvexRasterizer raster;
     if (!raster.setup(p, n, clip_)) return;
+    drawSolid(raster, color, varying, blend);
+}
+
+void RenderContext::drawSolid(const ConvexRasterizer& raster, Color4B color, const ColorPlane* varying,
+                              const BlendFunc& blend) {
     const bool reference = kernelSet_ == pixel::KernelSet::Reference;
     const PixelRect& box = raster.box();
     std::uint32_t value;
@@ -190,10 +213,12 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
     if (!varying && !fill) kernels_->fill(shaded_.data(), box.x1 - box.x0, value);
     const pixel::BlendKernel kernel = kernels_->blendKernel(blend);
     const pixel::BlendRectKernel rectKernel = kernels_->blendRectKernel(blend);
-    if (!reference && !varying && raster.isRectangle() && (fill || rectKernel)) {
+    int rectX0 = 0, rectX1 = 0;
+    if (raster.isRectangle()) raster.span(raster.firstRow(), rectX0, rectX1);
+    if (!reference && !varying && raster.isRectangle() && (fill || rectKernel) &&
+        !hidesAny(raster.firstRow(), raster.lastRow() + 1, rectX0, rectX1)) {
         // Every row alike: one call for the rectangle.
-        int x0, x1;
-        raster.span(raster.firstRow(), x0, x1);
+        const int x0 = rectX0, x1 = rectX1;
         const int rows = raster.lastRow() - raster.firstRow() + 1;
         if (pendingRows_ > 0)
             for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
@@ -220,11 +245,14 @@ void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPl
             texel::spanColors(colors_.data(), y, x0, count, varying->c0, varying->cx, varying->cy);
             std::memcpy(shaded_.data(), colors_.data(), static_cast<std::size_t>(count) * 4);
         }
-        if (fill) {
-            kernels_->fill(rowToReplace(y, x0, x1) + x0 * 4, count, value);
-        } else {
-            kernel(rowToDraw(y) + x0 * 4, shaded_.data(), count);
-        }
+        std::uint8_t* row = fill ? rowToReplace(y, x0, x1) : rowToDraw(y);
+        forVisible(y, x0, x1, [&](int a, int b) {
+            if (fill) {
+                kernels_->fill(row + a * 4, b - a, value);
+            } else {
+                kernel(row + a * 4, shaded_.data() + (a - x0) * 4, b - a);
+            }
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/CoverMap.h"
 #include "engine/render/PixelKernels.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Surface.h"
@@ -34,6 +35,9 @@ class Texture;
 class RenderContext {
 public:
     RenderContext(const Surface& target, const AffineTransform& designToPixel);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
 
     const Surface& getTarget() const { return target_; }
     const AffineTransform& getDesignToPixel() const { return designToPixel_; }
@@ -47,8 +51,16 @@ public:
     // it is in the cache anyway, so flush() must come before the target's
     // pixels are read.
     void clear(const Color4B& color);
-    // Sets the rows a clear has left.
+    // Sets the rows a clear has left, and draws what is held.
     void flush();
+
+    // Holds draws back until flush(), a clear, or a draw that cannot wait
+    // (a custom program, a texture that can change), then draws them in
+    // order, each without the pixels a later one sets without reading what
+    // is under them. The bytes are the same; fewer are written. For a
+    // target nobody reads or writes between flushes, like the screen during
+    // a frame; the reference set never holds.
+    void setOcclusionCulling(bool on);
 
     // Vertices in node space as a triangle strip (triangle i is vertices i,
     // i + 1, i + 2). Without a texture the vertex colours are drawn.
@@ -119,14 +131,47 @@ private:
         unsigned weight;      // kLerp
     };
 
+    // A draw held back until the next flush.
+    struct Held {
+        ConvexRasterizer raster;
+        Texture* texture;  // retained while held; null for a colour
+        FixedMap map;
+        BlendFunc blend;
+        Color4B color;
+        bool varying;
+        ColorPlane colors;
+        bool linear;
+    };
+
     Affine toPixels(const AffineTransform& nodeToWorld) const;
     static Vec2 apply(const Affine& m, float x, float y);
     void drawSolid(const Vec2* pixelPoints, int n, Color4B color, const ColorPlane* varying, const BlendFunc& blend);
+    void drawSolid(const ConvexRasterizer& raster, Color4B color, const ColorPlane* varying, const BlendFunc& blend);
     void drawTriangle(const TexturedVertex* v0, const TexturedVertex* v1, const TexturedVertex* v2, const Affine& m,
                       const Texture* texture, const ShaderProgram* program, const BlendFunc& blend);
     void drawTextured(const Vec2* pixelPoints, int n, const Mapping& map, const Texture& texture,
                       const ShaderProgram* program, const BlendFunc& blend, Color4B color,
                       const ColorPlane* varying);
+    void drawTextured(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
+                      const Shading& shading, bool linear);
+    bool holding() const { return culling_ && drawing_ < 0 && kernelSet_ != pixel::KernelSet::Reference; }
+    void drawHeld();
+    void releaseHeld();
+    // Marks in cover_ the pixels held draw index sets without reading them.
+    void coverBy(const Held& held, int index);
+    void coverByPicture(const Held& held, int index);
+    // The stretches of [x0, x1) in row y that no later held draw hides.
+    template <class F>
+    void forVisible(int y, int x0, int x1, F&& f) const {
+        if (drawing_ < 0) {
+            f(x0, x1);
+        } else {
+            cover_.forVisible(y, x0, x1, drawing_, f);
+        }
+    }
+    bool hidesAny(int y0, int y1, int x0, int x1) const {
+        return drawing_ >= 0 && cover_.hidesAny(y0, y1, x0, x1, drawing_);
+    }
     // The sampling paths; each draws every span of the raster.
     void drawReference(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                        const Shading& shading, bool linear);
@@ -183,6 +228,10 @@ private:
     std::vector<pixel::ColumnWeights> columnWeights_;
     std::vector<ColumnRun> columnRuns_;
     int columnCount_ = 0;
+    bool culling_ = false;
+    std::vector<Held> held_;
+    CoverMap cover_;
+    int drawing_ = -1;  // the held draw being drawn, -1 when none
 };
 
 }  // namespace eng

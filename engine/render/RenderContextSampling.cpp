@@ -16,7 +16,10 @@ namespace eng {
 using texel::clampIndex;
 using texel::floorIndex;
 using texel::splitLinear;
+using texel::step;
 using texel::toFixed;
+using texel::UnitSteps;
+using texel::unitSteps;
 
 namespace {
 
@@ -39,51 +42,29 @@ inline void prefetch(const std::uint8_t* p, int bytes) {
     for (int k = 0; k < bytes; k += 64) __builtin_prefetch(p + k);
 }
 
-// a + x * step in wrapping 64-bit arithmetic, x taken as signed.
-inline std::uint64_t step(std::uint64_t a, int x, std::uint64_t by) {
-    return a + static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) * by;
-}
-
-// Whether n coordinates first, first + by, ... fall one texel apart with
-// one fraction: texel first + sign * k for the k-th. The texel index less
-// k (or plus k), and the fraction, are affine in k, so what both ends show
-// holds for those between.
-struct UnitSteps {
-    bool found;
-    int sign;
-    std::int64_t first;
-    unsigned fraction;  // always 0 for nearest
-};
-
-UnitSteps unitSteps(std::uint64_t first, std::uint64_t by, int n, bool linear) {
-    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
-    if (linear) first += texel::kHalfFraction;
-    const std::uint64_t last = first + static_cast<std::uint64_t>(n - 1) * by;
-    for (int sign : {1, -1}) {
-        const std::uint64_t unit = sign > 0 ? kOne : -kOne;
-        const auto deviation = static_cast<std::int64_t>(by - unit);
-        if (deviation <= -(std::int64_t(1) << 40) || deviation >= (std::int64_t(1) << 40)) continue;
-        const auto e0 = static_cast<std::int64_t>(first);
-        const auto e1 = static_cast<std::int64_t>(last - static_cast<std::uint64_t>(n - 1) * unit);
-        // The same texel offset and, for bilinear, the same fraction at both ends.
-        const int bucket = linear ? 24 : 32;
-        if ((e0 >> bucket) != (e1 >> bucket)) continue;
-        return {true, sign, e0 >> 32, linear ? static_cast<unsigned>((e0 >> 24) & 0xFF) : 0u};
-    }
-    return {false, 0, 0, 0};
-}
-
 }  // namespace
 
 void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const Texture& texture,
                                  const ShaderProgram* program, const BlendFunc& blend, Color4B color,
                                  const ColorPlane* varying) {
-    ConvexRasterizer raster;
-    if (!raster.setup(p, n, clip_)) return;
+    if (texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0) return;
+    const bool custom = program && !program->isStandard();
+    // What is drawn later must not change what this draw reads.
+    const bool hold = holding() && !custom && texture.getOpaqueRuns();
+    if (!hold) drawHeld();
+    Held* held = nullptr;
+    if (hold) {
+        held_.emplace_back();
+        held = &held_.back();
+    }
+    ConvexRasterizer localRaster;
+    ConvexRasterizer& raster = held ? held->raster : localRaster;
+    if (!raster.setup(p, n, clip_)) {
+        if (held) held_.pop_back();
+        return;
+    }
     const pixel::TexelGrid tex{texture.getPixels(), texture.getPixelsWide(), texture.getPixelsHigh(),
                                static_cast<std::size_t>(texture.getPixelsWide()) * 4};
-    if (tex.width <= 0 || tex.height <= 0) return;
-    const bool custom = program && !program->isStandard();
     const Shading shading{program, blend, color, varying, custom, !custom && !varying && color == kWhite,
                           kernels_->blendKernel(blend), kernels_->blendRectKernel(blend)};
 
@@ -99,6 +80,22 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
     const FixedMap fixed{toFixed(map.u0 + 0.5 * map.ux + 0.5 * map.uy - shift), toFixed(map.ux), toFixed(map.uy),
                          toFixed(map.v0 + 0.5 * map.vx + 0.5 * map.vy - shift), toFixed(map.vx), toFixed(map.vy)};
 
+    if (held) {
+        held->texture = const_cast<Texture*>(&texture);
+        held->texture->retain();
+        held->map = fixed;
+        held->blend = blend;
+        held->color = color;
+        held->varying = varying != nullptr;
+        if (varying) held->colors = *varying;
+        held->linear = linear;
+        return;
+    }
+    drawTextured(raster, fixed, tex, shading, linear);
+}
+
+void RenderContext::drawTextured(const ConvexRasterizer& raster, const FixedMap& fixed, const pixel::TexelGrid& tex,
+                                 const Shading& shading, bool linear) {
     if (kernelSet_ == pixel::KernelSet::Reference) {
         drawReference(raster, fixed, tex, shading, linear);
         return;
@@ -159,14 +156,17 @@ void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& 
     for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
         int x0, x1;
         if (!raster.span(y, x0, x1)) continue;
-        const std::uint64_t u = step(step(map.u, x0, map.ux), y, map.uy);
-        const std::uint64_t v = step(step(map.v, x0, map.vx), y, map.vy);
-        if (linear) {
-            kernels_->sampleLinear(sampled_.data(), tex, u, v, map.ux, map.vx, x1 - x0);
-        } else {
-            kernels_->sampleNearest(sampled_.data(), tex, u, v, map.ux, map.vx, x1 - x0);
-        }
-        finishSpan(shading, y, x0, x1 - x0, sampled_.data());
+        if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
+        forVisible(y, x0, x1, [&](int a, int b) {
+            const std::uint64_t u = step(step(map.u, a, map.ux), y, map.uy);
+            const std::uint64_t v = step(step(map.v, a, map.vx), y, map.vy);
+            if (linear) {
+                kernels_->sampleLinear(sampled_.data(), tex, u, v, map.ux, map.vx, b - a);
+            } else {
+                kernels_->sampleNearest(sampled_.data(), tex, u, v, map.ux, map.vx, b - a);
+            }
+            finishSpan(shading, y, a, b - a, sampled_.data());
+        });
         ++pathRows_.general;
     }
 }
@@ -360,14 +360,15 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         // most of their time between rows.
         const std::int32_t offset = columnRuns_[0].offset;
         // A rectangle on consecutive texture rows taken whole: one call.
-        if (shading.blendRectKernel && raster.isRectangle()) {
+        int rectX0 = 0, rectX1 = 0;
+        if (raster.isRectangle()) raster.span(firstRow, rectX0, rectX1);
+        if (shading.blendRectKernel && raster.isRectangle() && !hidesAny(firstRow, raster.lastRow() + 1, rectX0, rectX1)) {
             const int rows = raster.lastRow() - firstRow + 1;
             const UnitSteps steps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
             const std::int64_t last = steps.first + steps.sign * static_cast<std::int64_t>(rows - 1);
             if (steps.found && steps.fraction == 0 && std::min(steps.first, last) >= 0 &&
                 std::max(steps.first, last) < tex.height) {
-                int x0, x1;
-                raster.span(firstRow, x0, x1);
+                const int x0 = rectX0, x1 = rectX1;
                 if (pendingRows_ > 0)
                     for (int y = firstRow; y <= raster.lastRow(); ++y) {
                         if (shading.blend == BlendFunc::disable()) {
@@ -390,9 +391,10 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             if (linear && ((v >> 24) & 0xFF) != 0 && clampIndex(j, tex.height) != clampIndex(j + 1, tex.height)) break;
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
-            const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset + (x0 - bx0) * 4;
+            const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset;
             std::uint8_t* row = shading.blend == BlendFunc::disable() ? rowToReplace(firstRow, x0, x1) : rowToDraw(firstRow);
-            shading.blendKernel(row + x0 * 4, texels, x1 - x0);
+            forVisible(firstRow, x0, x1,
+                       [&](int a, int b) { shading.blendKernel(row + a * 4, texels + (a - bx0) * 4, b - a); });
             ++pathRows_.direct;
         }
     }
@@ -420,10 +422,11 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         const int count = x1 - x0;
         ++(direct ? pathRows_.direct : pathRows_.filtered);
         prefetchRow(j1 + 1);
+        if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
         const std::uint8_t* src;
         if (fy == 0) {
             if (over && lerps) {
-                blendRuns(shading, y, x0 - bx0, x1 - bx0, bx0, tex.row(j0));
+                forVisible(y, x0, x1, [&](int a, int b) { blendRuns(shading, y, a - bx0, b - bx0, bx0, tex.row(j0)); });
                 continue;
             }
             src = filtered(j0, -1) + (x0 - bx0) * 4;
@@ -433,14 +436,17 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             const std::uint8_t* top = filtered(j0, j1) + (x0 - bx0) * 4;
             const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
             if (over) {
-                kernels_->lerpOver(rowToDraw(y) + x0 * 4, top, bottom, count, fy);
+                std::uint8_t* row = rowToDraw(y);
+                forVisible(y, x0, x1, [&](int a, int b) {
+                    kernels_->lerpOver(row + a * 4, top + (a - x0) * 4, bottom + (a - x0) * 4, b - a, fy);
+                });
                 continue;
             }
             kernels_->lerp(sampled_.data(), top, bottom, count, fy);
             src = sampled_.data();
             lastJ0 = j0, lastJ1 = j1, lastFy = fy, lastX0 = x0, lastX1 = x1;
         }
-        finishSpan(shading, y, x0, count, src);
+        forVisible(y, x0, x1, [&](int a, int b) { finishSpan(shading, y, a, b - a, src + (a - x0) * 4); });
     }
 }
 

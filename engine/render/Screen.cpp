@@ -52,6 +52,8 @@ void Screen::drawFrame(Scene* scene, const Color4B& overlay, const View& view) {
     if (!context_ || !same(context_->getDesignToPixel(), toPixels)) {
         const Surface surface{image_->getData(), w, h, static_cast<std::ptrdiff_t>(w) * 4};
         context_ = std::make_unique<RenderContext>(surface, toPixels);
+        // Nothing reads the frame before its flush.
+        context_->setOcclusionCulling(true);
     }
     RenderContext& ctx = *context_;
     ctx.setClipRect(PixelRect{0, 0, w, h});

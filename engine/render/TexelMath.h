@@ -28,6 +28,40 @@ inline void splitLinear(std::uint64_t s, int& index, unsigned& fraction) {
     fraction = static_cast<unsigned>((r >> 24) & 0xFF);
 }
 
+// a + x * step in wrapping 64-bit arithmetic, x taken as signed.
+inline std::uint64_t step(std::uint64_t a, int x, std::uint64_t by) {
+    return a + static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) * by;
+}
+
+// Whether n coordinates first, first + by, ... fall one texel apart with
+// one fraction: texel first + sign * k for the k-th. The texel index less
+// k (or plus k), and the fraction, are affine in k, so what both ends show
+// holds for those between.
+struct UnitSteps {
+    bool found;
+    int sign;
+    std::int64_t first;
+    unsigned fraction;  // always 0 for nearest
+};
+
+inline UnitSteps unitSteps(std::uint64_t first, std::uint64_t by, int n, bool linear) {
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    if (linear) first += texel::kHalfFraction;
+    const std::uint64_t last = first + static_cast<std::uint64_t>(n - 1) * by;
+    for (int sign : {1, -1}) {
+        const std::uint64_t unit = sign > 0 ? kOne : -kOne;
+        const auto deviation = static_cast<std::int64_t>(by - unit);
+        if (deviation <= -(std::int64_t(1) << 40) || deviation >= (std::int64_t(1) << 40)) continue;
+        const auto e0 = static_cast<std::int64_t>(first);
+        const auto e1 = static_cast<std::int64_t>(last - static_cast<std::uint64_t>(n - 1) * unit);
+        // The same texel offset and, for bilinear, the same fraction at both ends.
+        const int bucket = linear ? 24 : 32;
+        if ((e0 >> bucket) != (e1 >> bucket)) continue;
+        return {true, sign, e0 >> 32, linear ? static_cast<unsigned>((e0 >> 24) & 0xFF) : 0u};
+    }
+    return {false, 0, 0, 0};
+}
+
 inline int floorIndex(std::uint64_t s) { return static_cast<int>(static_cast<std::int64_t>(s) >> 32); }
 
 inline int clampIndex(int v, int size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }

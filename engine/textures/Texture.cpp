@@ -35,6 +35,7 @@ bool Texture::initWithImage(const Image* image) {
     hasAlpha_ = image->hasAlpha();
     const std::uint8_t* in = image->getData();
     pixels_.assign(in, in + image->getDataLen());
+    opaqueRuns_.reset();
     if (!image->isPremultipliedAlpha()) {
         std::uint8_t* p = pixels_.data();
         const std::size_t n = pixels_.size();
@@ -58,11 +59,19 @@ bool Texture::initWithSize(int width, int height) {
     height_ = height;
     hasAlpha_ = true;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    opaqueRuns_.reset();
     return true;
 }
 
 Surface Texture::getSurface() {
+    markWritable();
     return Surface{pixels_.data(), width_, height_, static_cast<std::ptrdiff_t>(width_) * 4};
+}
+
+const OpaqueRuns* Texture::getOpaqueRuns() const {
+    if (writable_ || width_ <= 0 || height_ <= 0) return nullptr;
+    if (!opaqueRuns_) opaqueRuns_ = std::make_unique<OpaqueRuns>(OpaqueRuns::of(pixels_.data(), width_, height_));
+    return opaqueRuns_.get();
 }
 
 void Texture::setAntiAliasTexParameters() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Surface.h"
+#include "engine/textures/OpaqueRuns.h"
 
 namespace eng {
 
@@ -59,9 +61,17 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
 
     const std::uint8_t* getPixels() const { return pixels_.data(); }
-    std::uint8_t* getPixels() { return pixels_.data(); }
+    // Writable pixels: from then on the texture counts as one that changes.
+    std::uint8_t* getPixels() {
+        markWritable();
+        return pixels_.data();
+    }
     const std::uint8_t* rowAt(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_ * 4; }
     Surface getSurface();
+    // Where the picture is opaque, worked out on first use; null for a
+    // texture whose pixels were handed out to be written (render targets,
+    // labels), as the answer could go stale.
+    const OpaqueRuns* getOpaqueRuns() const;
 
     void setTexParameters(const TexParams& params) { params_ = params; }
     const TexParams& getTexParameters() const { return params_; }
@@ -77,6 +87,13 @@ private:
     bool mipmaps_ = false;
     TexParams params_;
     std::vector<std::uint8_t> pixels_;
+    bool writable_ = false;
+    mutable std::unique_ptr<OpaqueRuns> opaqueRuns_;
+
+    void markWritable() {
+        writable_ = true;
+        opaqueRuns_.reset();
+    }
 };
 
 }  // namespace eng

@@ -351,6 +351,137 @@ TEST_F(FastPathEqualityTest, RectanglesInOneCallDrawWhatTheReferenceDraws) {
     EXPECT_GT(reached.direct, 0);
 }
 
+// Pictures that hide much of what is under them: opaque texels with a few
+// of every other alpha among them (254 too), and now and then a hole.
+Texture* mostlyOpaquePicture(Random& r) {
+    const int w = 4 + r.below(140), h = 4 + r.below(110);
+    const bool holes = r.chance(40);
+    const int hx = r.below(w), hy = r.below(h), hr = 2 + r.below(20);
+    Texture* t = fixtures::makeTexture(w, h, [&](int x, int y) {
+        Color4B c = r.premultiplied();
+        if (r.chance(92)) c.a = 255;
+        if (r.chance(2)) c = Color4B(c.r < 254 ? c.r : 254, c.g < 254 ? c.g : 254, c.b < 254 ? c.b : 254, 254);
+        if (holes && std::abs(x - hx) < hr && std::abs(y - hy) < hr) c = Color4B();
+        return c;
+    });
+    TexParams params;
+    params.minFilter = r.chance(70) ? TexFilter::LINEAR : TexFilter::NEAREST;
+    params.magFilter = r.chance(70) ? TexFilter::LINEAR : TexFilter::NEAREST;
+    t->setTexParameters(params);
+    return t;
+}
+
+// Layers of a scene: pictures of the target's size or larger on whole
+// pixels, moved by a fraction sideways or both ways, scaled, rotated,
+// tinted or below full opacity, colour fills, and the picture of a render
+// target that changes between draws.
+Draw sceneDraw(Random& r, int targetW, int targetH, Texture* target) {
+    Draw d = randomDraw(r, targetW, targetH, Mix::Any);
+    const int kind = r.below(10);
+    if (kind < 7) {
+        d.texture = kind == 6 && target ? target : mostlyOpaquePicture(r);
+        const float w = static_cast<float>(d.texture->getPixelsWide()), h = static_cast<float>(d.texture->getPixelsHigh());
+        Color4B color(255, 255, 255, 255);
+        if (r.chance(15)) color = r.chance(50) ? Color4B(200, 120, 40, 255) : Color4B(254, 254, 254, 254);
+        auto vertex = [&](float x, float y, float u, float v) {
+            TexturedVertex t;
+            t.position = {x, y, 0};
+            t.texCoord = {u, v};
+            t.color = color;
+            return t;
+        };
+        d.strip[0] = vertex(0, h, 0, 0);
+        d.strip[1] = vertex(0, 0, 0, 1);
+        d.strip[2] = vertex(w, h, 1, 0);
+        d.strip[3] = vertex(w, 0, 1, 1);
+        d.count = 4;
+        d.program = nullptr;
+        float x = r.uniform(-w, static_cast<float>(targetW)), y = r.uniform(-h, static_cast<float>(targetH));
+        float sx = 1, sy = 1, angle = 0;
+        switch (r.below(6)) {
+            case 0:
+            case 1: x = std::round(x), y = std::round(y); break;
+            case 2: y = std::round(y); break;  // scrolling sideways
+            case 3: break;
+            case 4: sx = r.uniform(0.5f, 2.f), sy = r.chance(50) ? sx : r.uniform(0.5f, 2.f); break;
+            default: angle = r.uniform(-40, 40) * 3.14159265f / 180; break;
+        }
+        d.nodeToWorld = AffineTransform{sx * std::cos(angle), sx * std::sin(angle), -sy * std::sin(angle),
+                                        sy * std::cos(angle), x, y};
+        d.blend = r.chance(75) ? BlendFunc::alphaPremultiplied() : r.chance(50) ? BlendFunc::disable() : randomBlend(r);
+        std::ostringstream what;
+        what << (d.texture == target ? "render target" : "picture") << " " << w << " x " << h << " at " << x << ", " << y
+             << " scaled " << sx << " x " << sy << " rotated " << angle << ", colour " << int(color.r) << ","
+             << int(color.a) << ", blend " << int(d.blend.src) << "/" << int(d.blend.dst);
+        d.what = what.str();
+    } else if (kind < 9) {
+        // A fill, opaque or nearly.
+        d.texture = nullptr;
+        const float w = r.uniform(5, static_cast<float>(targetW)), h = r.uniform(5, static_cast<float>(targetH));
+        const Color4B c = r.chance(60) ? Color4B(30, 90, 150, 255) : Color4B(30, 90, 150, 254);
+        for (int i = 0; i < 4; ++i) d.strip[i].color = c;
+        d.strip[0].position = {0, h, 0}, d.strip[1].position = {0, 0, 0}, d.strip[2].position = {w, h, 0},
+        d.strip[3].position = {w, 0, 0};
+        d.count = 4;
+        d.program = nullptr;
+        d.nodeToWorld = AffineTransform{1, 0, 0, 1, std::round(r.uniform(-w / 2, static_cast<float>(targetW))),
+                                        r.uniform(-h / 2, static_cast<float>(targetH))};
+        d.blend = r.chance(80) ? BlendFunc::alphaPremultiplied() : BlendFunc::disable();
+        d.what = "fill of alpha " + std::to_string(int(c.a));
+    }
+    return d;
+}
+
+// Scenes drawn by a context that holds its draws and leaves out what later
+// ones hide, against the reference drawing everything in turn.
+TEST_F(FastPathEqualityTest, HiddenPixelsLeftOutChangeNothing) {
+    for (std::uint32_t seed : {3u, 14u, 15u, 92u, 65u, 358u, 979u, 3238u, 4626u, 43383u, 27950u, 28841u, 97169u, 39937u,
+                               51058u, 20974u}) {
+        Random r(seed);
+        const int w = 40 + r.below(220), h = 40 + r.below(150);
+        Target reference = makeTarget(w, h, r);
+        Target held = reference;
+        held.surface.pixels = held.pixels.data();
+        AffineTransform designToPixel;
+        if (r.chance(50)) designToPixel = AffineTransform{1, 0, 0, -1, 0, static_cast<float>(h)};
+        RenderContext ref(reference.surface, designToPixel);
+        ref.setKernelSet(pixel::KernelSet::Reference);
+        RenderContext fast(held.surface, designToPixel);
+        fast.setOcclusionCulling(true);
+        // A render target's picture: its pixels change between draws, so a
+        // draw of it cannot wait.
+        Texture* target = Texture::createWithSize(32 + r.below(64), 32 + r.below(64));
+        const Surface targetPixels = target->getSurface();
+        std::string log;
+        for (int n = 0; n < 24; ++n) {
+            if (r.chance(10)) {
+                const PixelRect clip{r.below(w / 2), r.below(h / 2), w / 2 + r.below(w / 2 + 1), h / 2 + r.below(h / 2 + 1)};
+                ref.setClipRect(clip);
+                fast.setClipRect(clip);
+            }
+            if (r.chance(8)) {
+                const Color4B c = r.premultiplied();
+                ref.clear(c);
+                fast.clear(c);
+                log += "clear; ";
+            }
+            if (r.chance(30)) {
+                const Color4B c = r.premultiplied();
+                const int y0 = r.below(targetPixels.height);
+                for (int y = y0; y < targetPixels.height; ++y)
+                    for (int x = 0; x < targetPixels.width; ++x) std::memcpy(targetPixels.row(y) + x * 4, &c, 4);
+            }
+            if (r.chance(5)) fast.flush();
+            const Draw d = sceneDraw(r, w, h, target);
+            ref.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+            fast.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+            log += d.what + "; ";
+        }
+        fast.flush();
+        ASSERT_EQ(firstDifference(reference, held), "") << "seed " << seed << ": " << log;
+    }
+}
+
 // The samplers at coordinates anywhere, near and past every edge, with
 // steps of every size and sign.
 TEST(FastPathEquality, SamplersMatchTheReferenceEverywhere) {
