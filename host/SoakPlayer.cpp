@@ -30,10 +30,11 @@ constexpr double kAimedShare = 0.75;
 // offers something to help with.
 constexpr double kHelpedShare = 0.5;
 // In a patient session, the share of random inputs that would leave a step
-// layer (home, back) that go ahead.
-constexpr double kPatientLeaves = 0.08;
+// layer (home, back) that go ahead: rare enough that the longest chain,
+// seven layers of several minutes, is mostly played through.
+constexpr double kPatientLeaves = 0.02;
 // Home pressed while a heart flies, per input, in patient and other sessions.
-constexpr double kHomeInFlightPatient = 0.01;
+constexpr double kHomeInFlightPatient = 0.003;
 constexpr double kHomeInFlight = 0.06;
 constexpr const char* kHomeButton = "comm_mainBtn.png";
 
@@ -229,18 +230,26 @@ bool SoakPlayer::meddle() {
     return !over_;
 }
 
+eng::Vec2 SoakPlayer::aimPastHome() {
+    eng::Vec2 p = aim();
+    if (!isOnHome(p) || mayLeave()) return p;
+    // The home button is one of few targets on a step layer: aimed again
+    // until the point misses it, else a patient player would still leave.
+    for (int i = 0; i < 8 && isOnHome(p); ++i) p = aim();
+    return isOnHome(p) ? randomPoint() : p;
+}
+
 void SoakPlayer::tap() {
     ++taps_;
-    eng::Vec2 p = aim();
-    if (isOnHome(p) && !mayLeave()) p = aim();
+    const eng::Vec2 p = aimPastHome();
     touch(Began, 0, p);
     if (frames(random_.range(1, 8))) touch(Ended, 0, p);
 }
 
 void SoakPlayer::twoFingerTap() {
     ++taps_;
-    const eng::Vec2 a = aim();
-    const eng::Vec2 b = aim();
+    const eng::Vec2 a = aimPastHome();
+    const eng::Vec2 b = aimPastHome();
     touch(Began, 0, a);
     if (!frames(random_.range(0, 2) + 1)) return;
     touch(Began, 1, b);
@@ -253,7 +262,7 @@ void SoakPlayer::twoFingerTap() {
 
 void SoakPlayer::drag() {
     ++drags_;
-    const eng::Vec2 from = aim();
+    const eng::Vec2 from = aimPastHome();
     eng::Vec2 to;
     if (random_.chance(0.4)) {
         to = aim();

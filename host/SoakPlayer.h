@@ -69,6 +69,9 @@ private:
     bool mayLeave();
     // The home button of the running step layer is under the point.
     bool isOnHome(const eng::Vec2& at) const;
+    // An aimed point, off the home button in a patient session unless it
+    // may leave.
+    eng::Vec2 aimPastHome();
     void homeWhileAHeartFlies();
 
     // One input, or an idle spell.
