@@ -42,6 +42,8 @@ constexpr float kSweepLength = 2400.f;
 constexpr double kMeddleChance = 0.004;
 // Targets bigger than this share of the screen are backgrounds.
 constexpr float kLargestShare = 0.5f;
+// The most things a tool is taken past on its way to a tip.
+constexpr std::size_t kMostVisits = 10;
 // A layer without a new sub-step or heart for this long is given up.
 constexpr std::uint64_t kStuckFrames = 45 * 60;
 
@@ -409,9 +411,17 @@ bool DirectedPlay::inStep(MiniGameBase* step) {
         }
     }
     if (fromDrawer(step)) return true;
-    if (auto* layer = dynamic_cast<StepLayer*>(step); layer && layer->tool && withTool(layer)) return true;
+    auto* layer = dynamic_cast<StepLayer*>(step);
+    // A layer takes no touch while something of it glides into place:
+    // wait for it, as a player would.
+    if (layer && layer->isToolMoving) {
+        for (int i = random_.range(5, 20); i > 0; --i)
+            if (!hands_.frame()) break;
+        return true;
+    }
+    if (layer && layer->tool && withTool(layer)) return true;
     const std::vector<eng::Vec2> tips = tipsIn(step);
-    if (!tips.empty() && random_.chance(0.7) && carryToTip(step)) return true;
+    if (random_.chance(tips.empty() ? 0.4 : 0.7) && carryToTip(step)) return true;
     return tapSomething(step);
 }
 
@@ -426,7 +436,11 @@ bool DirectedPlay::withTool(StepLayer* step) {
     std::vector<eng::Rect> others;
     const std::vector<const eng::Node*> otherNodes = layerTargets(step, tool, others);
     const int pick = random_.range(0, 99);
-    if (!tips.empty() && (areas.empty() || pick < 35))
+    // A sub-step that paints or erases says so; other render textures on
+    // the layer are only a guess, so tips shown beside them mostly win.
+    const bool paints = (step->paintTexture && isShown(step->paintTexture)) ||
+                        (step->eraseTexture && isShown(step->eraseTexture));
+    if (!tips.empty() && (areas.empty() || pick < (paints ? 35 : 85)))
         return random_.chance(0.5) ? toolToTip(step, finger, tips, otherNodes, others) : carryToTip(step);
     std::vector<eng::Vec2> path;
     float spacing = std::clamp(brush * 0.7f, 6.f, 60.f);
@@ -492,30 +506,26 @@ bool DirectedPlay::toolToTip(StepLayer* step, eng::Vec2 finger, const std::vecto
     if (!hands_.frame()) return true;
     const eng::Node* carried = nullptr;
     if (!others.empty() && random_.chance(0.7)) {
-        // By way of a few things to pick up: whatever then moves with the
-        // tool is what goes onto the tip.
-        std::vector<eng::Vec2> visits;
-        for (int i = std::min(4, static_cast<int>(otherRects.size())); i > 0; --i) {
-            const eng::Rect& from = otherRects[static_cast<std::size_t>(random_.range(0, static_cast<int>(otherRects.size()) - 1))];
-            const std::vector<eng::Vec2> circle = circleAround(centreOf(from));
-            visits.insert(visits.end(), circle.begin(), circle.end());
+        // By way of things to pick up, what the game keeps pulsing first,
+        // until one moves with the tool: that is what goes onto the tip.
+        std::vector<std::size_t> order = visitOrder(others);
+        if (order.size() > kMostVisits) order.resize(kMostVisits);
+        for (std::size_t k = 0; k < order.size() && !carried; ++k) {
+            std::vector<eng::Vec2> before;
+            for (const eng::Node* node : held) before.push_back(centreOf(worldBox(node)));
+            const eng::Vec2 b0 = step->brushWorldPosition();
+            if (!steer(finger, brush, circleAround(centreOf(otherRects[order[k]])), kCarrySpeed))
+                return endGesture(finger);
+            const eng::Vec2 moved = step->brushWorldPosition() - b0;
+            for (std::size_t i = 0; i < held.size() && !carried; ++i)
+                if (moved.length() > 10.f && held[i]->getParent() &&
+                    (centreOf(worldBox(held[i])) - before[i] - moved).length() < 4.f)
+                    carried = held[i];
         }
-        if (!steer(finger, brush, visits, kCarrySpeed)) return endGesture(finger);
-        std::vector<eng::Vec2> before;
-        for (const eng::Node* node : held) before.push_back(centreOf(worldBox(node)));
-        const eng::Vec2 b0 = step->brushWorldPosition();
-        const eng::Vec2 towards = tip - b0;
-        const float length = towards.length();
-        if (length > 1.f && !steer(finger, brush, {b0 + towards * (std::min(40.f, length) / length)}, kCarrySpeed))
-            return endGesture(finger);
-        const eng::Vec2 moved = step->brushWorldPosition() - b0;
-        for (std::size_t i = 0; i < held.size() && !carried; ++i)
-            if (moved.length() > 10.f && (centreOf(worldBox(held[i])) - before[i] - moved).length() < 4.f)
-                carried = held[i];
     }
     const Follower onto = [&](eng::Vec2& at) {
         if (!brush(at)) return false;
-        if (carried) at = centreOf(worldBox(carried));
+        if (carried && carried->getParent()) at = centreOf(worldBox(carried));
         return true;
     };
     if (!steer(finger, onto, circleAround(tip), kCarrySpeed)) return endGesture(finger);
@@ -530,35 +540,95 @@ bool DirectedPlay::endGesture(const eng::Vec2& finger) {
     return true;
 }
 
+std::vector<std::size_t> DirectedPlay::visitOrder(const std::vector<const eng::Node*>& nodes) {
+    std::vector<std::size_t> moving, still;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        (nodes[k]->numberOfRunningActions() > 0 ? moving : still).push_back(k);
+    auto shuffle = [&](std::vector<std::size_t>& v) {
+        for (std::size_t k = v.size(); k > 1; --k)
+            std::swap(v[k - 1], v[static_cast<std::size_t>(random_.range(0, static_cast<int>(k) - 1))]);
+    };
+    shuffle(moving);
+    shuffle(still);
+    moving.insert(moving.end(), still.begin(), still.end());
+    return moving;
+}
+
+bool DirectedPlay::dropSpot(const std::vector<const eng::Node*>& nodes, const std::vector<eng::Rect>& rects,
+                            std::size_t item, eng::Vec2& at) {
+    std::vector<std::size_t> others;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (k != item && !isUnder(nodes[k], nodes[item]) && !isUnder(nodes[item], nodes[k])) others.push_back(k);
+    if (others.empty()) return false;
+    // A pulsing hint points at where the item goes: the smallest other
+    // thing under the hint, else the one nearest it.
+    std::vector<std::size_t> hints;
+    for (std::size_t k : others)
+        if (nodes[k]->numberOfRunningActions() > 0) hints.push_back(k);
+    if (!hints.empty() && random_.chance(0.6)) {
+        const std::size_t h = hints[static_cast<std::size_t>(random_.range(0, static_cast<int>(hints.size()) - 1))];
+        const eng::Vec2 hint = centreOf(rects[h]);
+        const std::size_t none = nodes.size();
+        std::size_t under = none, nearest = none;
+        float smallest = 1e30f, closest = 1e30f;
+        for (std::size_t k : others) {
+            if (k == h) continue;
+            const float area = rects[k].size.width * rects[k].size.height;
+            if (rects[k].containsPoint(hint) && area < smallest) {
+                smallest = area;
+                under = k;
+            }
+            const float d = centreOf(rects[k]).distance(hint);
+            if (d < closest) {
+                closest = d;
+                nearest = k;
+            }
+        }
+        const std::size_t k = under != none ? under : nearest;
+        if (k != none) {
+            at = centreOf(rects[k]);
+            return true;
+        }
+    }
+    at = centreOf(rects[others[static_cast<std::size_t>(random_.range(0, static_cast<int>(others.size()) - 1))]]);
+    return true;
+}
+
 bool DirectedPlay::carryToTip(MiniGameBase* step) {
     std::vector<eng::Rect> rects;
     const std::vector<const eng::Node*> nodes = layerTargets(step, nullptr, rects);
     if (nodes.empty()) return false;
     auto* layer = dynamic_cast<StepLayer*>(step);
-    // What the game keeps pulsing or turning is mostly what it wants moved.
-    std::vector<std::size_t> moving;
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        if (nodes[k]->numberOfRunningActions() > 0) moving.push_back(k);
-    const std::size_t i =
-        !moving.empty() && random_.chance(0.6)
-            ? moving[static_cast<std::size_t>(random_.range(0, static_cast<int>(moving.size()) - 1))]
-            : static_cast<std::size_t>(random_.range(0, static_cast<int>(nodes.size()) - 1));
+    // Without tips, an item that follows the finger goes onto another
+    // thing the layer shows (the hair a clip pins, say).
     const std::vector<Tip> shown = tipsWithOwners(step);
-    if (shown.empty()) return false;
-    const eng::Vec2 tip = tipFor(rects[i].size, shown, random_);
+    const bool toTip = !shown.empty();
+    // With tips, what the game keeps pulsing or turning is mostly what it
+    // wants moved; without, what pulses is a hint and the item is still.
+    std::vector<std::size_t> moving, still;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        (nodes[k]->numberOfRunningActions() > 0 ? moving : still).push_back(k);
+    const std::vector<std::size_t>& favoured = toTip ? moving : still;
+    const std::size_t i =
+        !favoured.empty() && random_.chance(0.75)
+            ? favoured[static_cast<std::size_t>(random_.range(0, static_cast<int>(favoured.size()) - 1))]
+            : static_cast<std::size_t>(random_.range(0, static_cast<int>(nodes.size()) - 1));
+    eng::Vec2 tip;
+    if (toTip) tip = tipFor(rects[i].size, shown, random_);
+    else if (!dropSpot(nodes, rects, i, tip)) return false;
     const std::uint64_t number = coverage_.currentNumber();
     eng::Vec2 finger = centreOf(rects[i]);
     // Held for the gesture, so what a drop takes from its parent can still
     // be asked where it is.
     std::deque<eng::RefGuard> held;
-    std::vector<eng::Vec2> before;
-    for (const eng::Node* node : nodes) {
-        held.emplace_back(const_cast<eng::Node*>(node));
-        before.push_back(centreOf(worldBox(node)));
-    }
+    for (const eng::Node* node : nodes) held.emplace_back(const_cast<eng::Node*>(node));
     const eng::Node* tool = layer ? layer->tool : nullptr;
-    const eng::Vec2 brushBefore = layer ? layer->brushWorldPosition() : finger;
     hands_.touch(SoakHands::Began, 0, finger);
+    // Taken from where the touch left things: a layer may move what it
+    // takes to the finger as it takes it.
+    std::vector<eng::Vec2> before;
+    for (const eng::Node* node : nodes) before.push_back(centreOf(worldBox(node)));
+    const eng::Vec2 brushBefore = layer ? layer->brushWorldPosition() : finger;
     if (!hands_.frame()) return true;
     const Follower bare = [&](eng::Vec2& at) {
         if (coverage_.currentNumber() != number || step->isLeaving) return false;
@@ -575,7 +645,9 @@ bool DirectedPlay::carryToTip(MiniGameBase* step) {
     const eng::Vec2 pulled = finger - grabbed;
     bool byBrush = false;
     const eng::Node* carried = nullptr;
-    if (layer && layer->tool == tool && tool && layer->isToolMoving == false &&
+    // A hidden tool may be moved along with what the finger took; only a
+    // tool on show is what the finger holds.
+    if (layer && layer->tool == tool && tool && isShown(tool) && layer->isToolMoving == false &&
         (layer->brushWorldPosition() - brushBefore - pulled).length() < 6.f && pulled.length() > 10.f) {
         byBrush = true;
     } else if (pulled.length() > 10.f) {
@@ -583,6 +655,8 @@ bool DirectedPlay::carryToTip(MiniGameBase* step) {
             if (nodes[k]->getParent() && (centreOf(worldBox(nodes[k])) - before[k] - pulled).length() < 6.f)
                 carried = nodes[k];
     }
+    // Nothing came along: no spot of its own to take it to.
+    if (!toTip && !byBrush && !carried) return endGesture(finger);
     const Follower follower = [&](eng::Vec2& at) {
         if (!bare(at)) return false;
         if (byBrush && layer->tool == tool) at = layer->brushWorldPosition();

@@ -27,9 +27,11 @@ class StepCoverage;
 // favours, the room scrolled until it shows; in a step layer what its
 // sub-step asks for: the tool swept over the area it works on (the painted
 // or erased texture, a picture being rubbed in) fast enough for rubbing, or
-// carried to a tip; a carried item dropped on a tip; the next-step button;
-// an item of the open drawer tapped or dragged onto the model; a photo
-// taken and saved. A gesture ends as soon as its layer or tool goes. A
+// carried to a tip; a carried item dropped on a tip, or where a pulsing
+// hint marks when no tip shows; the next-step button; an item of the open
+// drawer tapped or dragged onto the model; a photo taken and saved. While
+// something of the layer glides into place it waits, as touches are not
+// taken then. A gesture ends as soon as its layer or tool goes. A
 // layer that has made no progress (no new sub-step, no heart) for a while
 // is left for the hub, as a player gives up on a stuck game.
 class DirectedPlay {
@@ -52,8 +54,16 @@ private:
     bool withTool(StepLayer* step);
     bool toolToTip(StepLayer* step, eng::Vec2 finger, const std::vector<eng::Vec2>& tips,
                    const std::vector<const eng::Node*>& others, const std::vector<eng::Rect>& otherRects);
-    // Something taken and dropped on a tip; false when nothing is to take.
+    // Something taken and dropped on a tip, or where dropSpot says when no
+    // tip shows; false when nothing is to take.
     bool carryToTip(MiniGameBase* step);
+    // Indices of the nodes, those running actions first, each group in a
+    // random order.
+    std::vector<std::size_t> visitOrder(const std::vector<const eng::Node*>& nodes);
+    // Where an item carried without tips is dropped: on the thing a pulsing
+    // hint marks, or on another target; false when there is none.
+    bool dropSpot(const std::vector<const eng::Node*>& nodes, const std::vector<eng::Rect>& rects, std::size_t item,
+                  eng::Vec2& at);
     // A gesture cut short: finger 0 lifts on the next frame. Always true.
     bool endGesture(const eng::Vec2& finger);
     // A small circle through a point, for what is dropped or picked there.
