@@ -15,8 +15,10 @@ namespace host {
 // Which step layers a session entered and which it finished, told from the
 // scene alone. A layer is entered when it is the running scene's step
 // layer; it is finished when it hands over to another step layer in its
-// place, when it shows the success title, or when a photo is saved while
-// it runs. Nothing is retained, so no layer lives longer for being watched.
+// place, when it shows the success title, when a photo is saved while it
+// runs, or when the hub it leaves for has its station completed (a last
+// layer with a show of its own). Nothing is retained, so no layer lives
+// longer for being watched.
 class StepCoverage {
 public:
     // After every frame.
@@ -44,6 +46,8 @@ private:
     const eng::Scene* scene_ = nullptr;
     MiniGameBase* current_ = nullptr;
     std::string currentName_;
+    // The last layer, left unfinished, until the next layer or hub shows.
+    std::string left_;
     std::uint64_t number_ = 0;
     bool currentFinished_ = false;
     std::set<std::string> entered_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GamePictures.h"
+#include "app/MainScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
@@ -99,6 +100,37 @@ TEST_F(StepCoverageTest, TheSuccessTitleOrASavedPhotoFinishesTheLayerShown) {
     EXPECT_FALSE(coverage.currentFinished());
     coverage.photoSaved();
     EXPECT_EQ(coverage.finished(), (Names{"CoverageFirst", "CoverageSecond"}));
+}
+
+// A last layer with a show of its own leaves for the hub reporting its
+// mini-game done; the hub it makes shows that station completed.
+TEST_F(StepCoverageTest, LeavingForAHubThatShowsItsStationCompletedFinishesTheLayer) {
+    folder->picture("mgn_foot.png", 60, 60);
+    folder->write("armature", "image/foot.ExportJson", {"name=foot", "picture=mgn_foot.png", "animations=idle:60:loop"});
+    struct Case {
+        bool completed;
+        Names finished;
+    } cases[] = {{true, Names{"CoverageFirst"}}, {false, Names{}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.completed);
+        host::StepCoverage seen;
+        coverage = seen;
+        run(make<CoverageFirst>());
+        frame();
+        eng::Scene* hub = c.completed ? MainScene::sceneWithBackedHander(0) : MainScene::scene();
+        ASSERT_NE(hub, nullptr);
+        eng::Director::getInstance().replaceScene(hub);
+        frame();
+        EXPECT_EQ(coverage.current(), nullptr);
+        EXPECT_EQ(coverage.finished(), c.finished);
+        // Back to the hub again later: nothing more is finished.
+        run(make<CoverageSecond>());
+        frame();
+        eng::Director::getInstance().replaceScene(MainScene::sceneWithBackedHander(0));
+        frame();
+        EXPECT_EQ(coverage.finished().count("CoverageSecond"), 1u);
+        EXPECT_EQ(coverage.finished().size(), c.finished.size() + 1);
+    }
 }
 
 }  // namespace
