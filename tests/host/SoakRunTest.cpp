@@ -82,22 +82,28 @@ void parseSummary(Session& s) {
     s.finished = names(s.summary, "finished:");
 }
 
+// One session of the program on the writable folder below dir; its
+// messages are kept as `name`.txt there.
+Session runSession(const fs::path& dir, const std::string& name, int seed, int seconds, bool directed) {
+    const fs::path messages = dir / (name + ".txt");
+    const std::string command = std::string(SALON_HOST_PROGRAM) + " --soak " + std::to_string(seconds) + " --seed " +
+                                std::to_string(seed) + " --directed " + (directed ? "100" : "0") + " --draw-every " +
+                                std::to_string(kDrawEvery) + " --writable " + (dir / "writable").string() +
+                                " > /dev/null 2> " + messages.string();
+    const int status = std::system(command.c_str());
+    Session s;
+    s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    s.messages = readFile(messages);
+    parseSummary(s);
+    return s;
+}
+
 // One chain: sessions one after another on the same writable folder, as a
 // player starts the game again after leaving it.
 void runChain(const fs::path& dir, int chain, std::vector<Session>& out) {
     for (int i = 0; i < kSessions; ++i) {
-        const fs::path messages = dir / ("session-" + std::to_string(i) + ".txt");
-        const std::string command = std::string(SALON_HOST_PROGRAM) + " --soak " + std::to_string(kSeconds) +
-                                    " --seed " + std::to_string(kSeeds[chain][i]) + " --directed " +
-                                    (chain < kDirectedChains ? "100" : "0") + " --draw-every " +
-                                    std::to_string(kDrawEvery) + " --writable " + (dir / "writable").string() +
-                                    " > /dev/null 2> " + messages.string();
-        const int status = std::system(command.c_str());
-        Session s;
-        s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        s.messages = readFile(messages);
-        parseSummary(s);
-        out.push_back(std::move(s));
+        out.push_back(runSession(dir, "session-" + std::to_string(i), kSeeds[chain][i], kSeconds,
+                                 chain < kDirectedChains));
         if (out.back().status != 0) return;
     }
 }
@@ -184,6 +190,86 @@ TEST(SoakRun, SessionsOfRandomPlayKeepHeartsStoreAndAlbumWhole) {
     for (const char* place : {"StartScene", "MainScene", "RepairTableView", "PhotoAlbumGame", "Pedicure", "NailSalon",
                               "HairPerm", "HairCut", "HairDye", "Dressup", "Cleaning", "CleanGame", "Makeup"})
         EXPECT_TRUE(visited.count(place)) << place << " never reached;" << all;
+}
+
+// Every step layer of the nine chains.
+const char* const kStepLayers[] = {
+    "Pedicure",  "Pedicure1",  "Pedicure2",  "NailSalon",  "NailSalon1", "HairPerm",   "HairPerm1",
+    "HairPerm2", "HairPerm3",  "HairCut",    "HairCut1",   "HairCut2",   "HairCut3",   "HairDye",
+    "HairDye1",  "HairDye2",   "HairDye3",   "HairDye4",   "Dressup",    "Cleaning",   "Cleaning1",
+    "Cleaning2", "Cleaning3",  "CleanGame",  "CleanGame1", "CleanGame2", "CleanGame3", "CleanGame4",
+    "CleanGame5", "CleanGame6", "Makeup",    "Makeup1",    "Makeup2",    "Makeup3",    "Makeup4"};
+
+// Directed sessions that play one chain deep, each a test of its own so
+// that CTest runs them side by side. A seed plays the same session on every
+// run (SoakSeed), so each was chosen once for the layers it enters, and
+// names them; together they enter every step layer. A change to the game or
+// to directed play changes the sessions: then pick seeds again from the
+// summaries of `scripts/soak --directed 100` (its ten game-minutes serve as
+// they are; `salon --events` tells when each layer came, for a shorter run).
+struct DeepSession {
+    int seed;
+    int seconds;
+    const char* layers;
+};
+
+const DeepSession kDeepSessions[] = {
+    {81, 190, "Pedicure Pedicure1 Pedicure2"},
+    {15, 260, "NailSalon NailSalon1 Cleaning Cleaning1 Cleaning2 Cleaning3"},
+    {11, 170, "HairPerm HairPerm1 HairPerm2 HairPerm3"},
+    {57, 180, "HairCut HairCut1 HairCut2 HairCut3"},
+    {58, 170, "HairDye HairDye1 HairDye2 HairDye3 HairDye4"},
+    {10, 200, "Makeup Makeup1 Makeup2 Makeup3 Makeup4 Dressup"},
+    {70, 300, "CleanGame CleanGame1 CleanGame2 CleanGame3 CleanGame4 CleanGame5 CleanGame6"},
+};
+
+void PrintTo(const DeepSession& deep, std::ostream* out) { *out << "seed " << deep.seed << ", " << deep.seconds << " s"; }
+
+std::set<std::string> words(const char* text) {
+    std::istringstream in(text);
+    std::set<std::string> out;
+    for (std::string w; in >> w;) out.insert(w);
+    return out;
+}
+
+class SoakDeep : public testing::TestWithParam<DeepSession> {};
+
+TEST_P(SoakDeep, EntersTheLayersItsSeedReaches) {
+    const DeepSession& deep = GetParam();
+    testsupport::TempDir dir;
+    fs::create_directories(fs::path(dir.path()) / "writable");
+    const Session s = runSession(dir.path(), "session", deep.seed, deep.seconds, true);
+    ASSERT_EQ(s.status, 0) << tail(s.messages, 80);
+    ASSERT_FALSE(s.summary.empty()) << tail(s.messages, 40);
+    EXPECT_NE(s.summary.find("; ok; "), std::string::npos) << s.summary;
+    EXPECT_EQ(s.heartsFrom, 0) << s.summary;
+    std::string missing, entered, finished;
+    for (const std::string& name : words(deep.layers))
+        if (!s.entered.count(name)) missing += " " + name;
+    for (const std::string& name : s.entered) entered += " " + name;
+    for (const std::string& name : s.finished) finished += " " + name;
+    std::printf("soak seed %d, %.1f game-minutes; entered:%s; finished:%s\n", deep.seed, s.minutes, entered.c_str(),
+                finished.c_str());
+    EXPECT_TRUE(missing.empty()) << "seed " << deep.seed << " no longer enters" << missing << "; " << s.summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, SoakDeep, testing::ValuesIn(kDeepSessions),
+                         [](const testing::TestParamInfo<DeepSession>& info) {
+                             return "seed" + std::to_string(info.param.seed);
+                         });
+
+TEST(SoakDeepPlan, EntersEveryStepLayer) {
+    const std::set<std::string> all(std::begin(kStepLayers), std::end(kStepLayers));
+    std::set<std::string> planned;
+    for (const DeepSession& deep : kDeepSessions)
+        for (const std::string& name : words(deep.layers)) {
+            EXPECT_TRUE(all.count(name)) << "seed " << deep.seed << " names " << name << ", no step layer";
+            planned.insert(name);
+        }
+    std::string missing;
+    for (const std::string& name : all)
+        if (!planned.count(name)) missing += " " + name;
+    EXPECT_TRUE(missing.empty()) << "no directed session enters" << missing;
 }
 
 // A seed names its session: what the game draws from its random source,
