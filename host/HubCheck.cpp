@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MainScene.h"
+#include "app/MiniGameNode.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
@@ -49,7 +50,15 @@ bool HubCheck::hasSettled(const MainScene* hub) {
     return !shop || shop->isPanelHidden();
 }
 
-bool HubCheck::check(int kept, const std::set<std::string>& trip, std::vector<std::string>& problems) {
+int HubCheck::stationsShown(const MainScene* hub) {
+    int n = 0;
+    if (const eng::Node* room = hub->getRoomNode())
+        for (const eng::Node* child : room->getChildren())
+            if (const auto* station = dynamic_cast<const MiniGameNode*>(child); station && !station->isGameOver()) ++n;
+    return n;
+}
+
+bool HubCheck::check(int kept, const std::set<std::string>& trip, std::vector<std::string>& problems, int stations) {
     ++visits_;
     const std::size_t before = problems.size();
     const long live = eng::Ref::liveObjects();
@@ -65,9 +74,11 @@ bool HubCheck::check(int kept, const std::set<std::string>& trip, std::vector<st
     // go until the next visit), so the figure compared is the most seen.
     // The room's own changes raise it once; a leak raises it again after
     // the same trip.
-    if (baseline_ < 0 || kept != keptAtBaseline_ || (live > baseline_ && somewhereNew)) {
+    if (baseline_ < 0 || kept != keptAtBaseline_ || stations > stationsAtBaseline_ ||
+        (live > baseline_ && somewhereNew)) {
         baseline_ = live;
         keptAtBaseline_ = kept;
+        stationsAtBaseline_ = stations;
     } else if (live > baseline_) {
         if (!grewAfter_.insert(where).second)
             problems.push_back("back on the hub after" + where + ": " + std::to_string(live) +

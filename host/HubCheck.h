@@ -17,7 +17,9 @@ namespace host {
 // trip through places seen before, growth that comes again after the same
 // trip is a leak (once may be the room's own change, such as a station
 // back from its fade). A purchase changes the room and a saved photo the
-// album the game holds, so the count after either is taken anew.
+// album the game holds, so the count after either is taken anew; so does a
+// room with more stations than the count was taken with (a completed
+// station fades out of the room and a new hub shows it again).
 class HubCheck {
 public:
     // The hub of the running scene when it is on screen alone (no fade, no
@@ -25,11 +27,14 @@ public:
     static MainScene* hubOnScreen();
     // The hub has settled: its room has stopped moving and it takes touches.
     static bool hasSettled(const MainScene* hub);
+    // The stations in the hub's room, those fading out as completed left out.
+    static int stationsShown(const MainScene* hub);
 
     // One visit. kept: the shop entries bought and the photos saved so far
-    // in the session; trip: the layers shown since the visit before. False
-    // with the problems, one a line.
-    bool check(int kept, const std::set<std::string>& trip, std::vector<std::string>& problems);
+    // in the session; trip: the layers shown since the visit before;
+    // stations: stationsShown (0 when not known). False with the problems,
+    // one a line.
+    bool check(int kept, const std::set<std::string>& trip, std::vector<std::string>& problems, int stations = 0);
 
     int visits() const { return visits_; }
     long baselineObjects() const { return baseline_; }
@@ -38,6 +43,7 @@ private:
     int visits_ = 0;
     long baseline_ = -1;
     int keptAtBaseline_ = 0;
+    int stationsAtBaseline_ = 0;
     std::set<std::string> armatureFiles_;
     std::set<std::string> places_;
     // Trips after which the count has grown once already.

@@ -339,7 +339,7 @@ void SoakPlayer::settleOnHub() {
         MainScene* hub = HubCheck::hubOnScreen();
         if (hub && waited >= kHubSettleFrames && HubCheck::hasSettled(hub)) {
             std::vector<std::string> problems;
-            if (!hubCheck_.check(ledger_.purchases() + photosSaved_, trip_, problems))
+            if (!hubCheck_.check(ledger_.purchases() + photosSaved_, trip_, problems, HubCheck::stationsShown(hub)))
                 for (const std::string& p : problems) fail(p);
             trip_.clear();
             return;

@@ -35,9 +35,9 @@ protected:
     void leak() {
         kept.push_back(new eng::Node());
     }
-    bool visit(int purchases, const std::set<std::string>& trip) {
+    bool visit(int purchases, const std::set<std::string>& trip, int stations = 0) {
         problems.clear();
-        return check.check(purchases, trip, problems);
+        return check.check(purchases, trip, problems, stations);
     }
 
     host::HubCheck check;
@@ -77,6 +77,37 @@ TEST_F(HubCheckTest, ObjectsLeftBehindByATripThroughKnownPlacesAreALeak) {
     leak();
     EXPECT_FALSE(visit(1, {"MainScene", "HairCut"}));
     EXPECT_EQ(check.visits(), 10);
+}
+
+// A completed station fades out of the room; a photo saved meanwhile takes
+// the count without it, and a new hub (after the title, say) shows it
+// again. Each time that is the room, not a leak.
+TEST_F(HubCheckTest, AStationBackInTheRoomAfterTheCountWasTakenWithoutItIsNoLeak) {
+    const std::set<std::string> title = {"MainMenu", "MainScene", "StartScene"};
+    // What the station holds in the room.
+    leak();
+    leak();
+    ASSERT_TRUE(visit(0, title, 9)) << joined(problems);
+    for (int photos = 1; photos <= 3; ++photos) {
+        SCOPED_TRACE(photos);
+        // A finale's photo saved; its station fades out: two objects fewer,
+        // one more for the album.
+        kept.back()->release();
+        kept.pop_back();
+        kept.back()->release();
+        kept.pop_back();
+        leak();
+        EXPECT_TRUE(visit(photos, {"MainScene", "Makeup", "Makeup4", "PhotoView"}, 8)) << joined(problems);
+        // Through the title: the station is back.
+        leak();
+        leak();
+        EXPECT_TRUE(visit(photos, title, 9)) << joined(problems);
+    }
+    // The room as it was and more objects, twice after the same trip: a leak.
+    leak();
+    EXPECT_TRUE(visit(3, title, 9)) << joined(problems);
+    leak();
+    EXPECT_FALSE(visit(3, title, 9));
 }
 
 TEST_F(HubCheckTest, AStepsArmatureFileOrLoopingSoundLeftOnTheHubIsCaught) {
