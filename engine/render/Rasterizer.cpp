@@ -98,7 +98,7 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
 
     std::int64_t area = 0;
     for (int i = 0; i < m; ++i) {
-        const int j = (i + 1) % m;
+        const int j = i + 1 == m ? 0 : i + 1;
         area += xs[i] * ys[j] - xs[j] * ys[i];
     }
     if (area == 0) return false;
@@ -113,7 +113,7 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     fixedLo_ = clip.x0;
     fixedHi_ = clip.x1 - 1;
     for (int i = 0; i < m; ++i) {
-        const int j = (i + 1) % m;
+        const int j = i + 1 == m ? 0 : i + 1;
         Edge e{xs[i], ys[i], xs[j] - xs[i], ys[j] - ys[i], 0};
         const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
         e.bias = topLeft ? 0 : -1;

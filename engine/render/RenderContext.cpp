@@ -140,7 +140,7 @@ void RenderContext::drawTriangleStrip(const TexturedVertex* v, int count, const 
             const double w = texture->getPixelsWide(), h = texture->getPixelsHigh();
             const double us[3] = {tl.texCoord.u * w, bl.texCoord.u * w, tr.texCoord.u * w};
             const double vs[3] = {tl.texCoord.v * h, bl.texCoord.v * h, tr.texCoord.v * h};
-            Mapping map{};
+            Mapping map;  // set by plane(), or not drawn
             if (!plane(corner, us, map.u0, map.ux, map.uy) || !plane(corner, vs, map.v0, map.vx, map.vy)) return;
             drawTextured(p, 4, map, *texture, program, blend, tl.color, nullptr);
             return;
@@ -174,7 +174,7 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
     const double w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const double us[3] = {a->texCoord.u * w, b->texCoord.u * w, c->texCoord.u * w};
     const double vs[3] = {a->texCoord.v * h, b->texCoord.v * h, c->texCoord.v * h};
-    Mapping map{};
+    Mapping map;  // set by plane(), or not drawn
     if (!plane(p, us, map.u0, map.ux, map.uy) || !plane(p, vs, map.v0, map.vx, map.vy)) return;
     drawTextured(p, 3, map, *texture, program, blend, a->color, uniform ? nullptr : &colors);
 }
@@ -182,10 +182,9 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
 
 void RenderContext::drawSolid(const Vec2* p, int n, Color4B color, const ColorPlane* varying, const BlendFunc& blend) {
     if (holding()) {
-        held_.emplace_back();
-        Held& h = held_.back();
+        Held& h = holdNext();
         if (!h.raster.setup(p, n, clip_)) {
-            held_.pop_back();
+            --heldCount_;
             return;
         }
         h.texture = nullptr;

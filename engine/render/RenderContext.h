@@ -155,6 +155,11 @@ private:
     void drawTextured(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                       const Shading& shading, bool linear);
     bool holding() const { return culling_ && drawing_ < 0 && kernelSet_ != pixel::KernelSet::Reference; }
+    // The next slot for a held draw; slots are kept from frame to frame.
+    Held& holdNext() {
+        if (heldCount_ == held_.size()) held_.emplace_back();
+        return held_[heldCount_++];
+    }
     void drawHeld();
     void releaseHeld();
     // Marks in cover_ the pixels held draw index sets without reading them.
@@ -230,6 +235,7 @@ private:
     int columnCount_ = 0;
     bool culling_ = false;
     std::vector<Held> held_;
+    std::size_t heldCount_ = 0;
     CoverMap cover_;
     int drawing_ = -1;  // the held draw being drawn, -1 when none
 };

@@ -18,22 +18,22 @@ void RenderContext::setOcclusionCulling(bool on) {
 }
 
 void RenderContext::releaseHeld() {
-    for (Held& h : held_)
-        if (h.texture) h.texture->release();
-    held_.clear();
+    for (std::size_t i = 0; i < heldCount_; ++i)
+        if (held_[i].texture) held_[i].texture->release();
+    heldCount_ = 0;
 }
 
 void RenderContext::drawHeld() {
-    if (held_.empty() || drawing_ >= 0) return;
+    if (heldCount_ == 0 || drawing_ >= 0) return;
     cover_.reset(target_.height);
-    for (int i = static_cast<int>(held_.size()) - 1; i >= 0; --i) coverBy(held_[static_cast<std::size_t>(i)], i);
+    for (int i = static_cast<int>(heldCount_) - 1; i >= 0; --i) coverBy(held_[static_cast<std::size_t>(i)], i);
     // A clear waiting on a row the draws set whole, without reading it, is never seen.
     for (int y = clearRect_.y0; y < clearRect_.y1 && pendingRows_ > 0; ++y)
         if (clearPending_[static_cast<std::size_t>(y)] && cover_.hidesAll(y, clearRect_.x0, clearRect_.x1)) {
             clearPending_[static_cast<std::size_t>(y)] = false;
             --pendingRows_;
         }
-    for (std::size_t i = 0; i < held_.size(); ++i) {
+    for (std::size_t i = 0; i < heldCount_; ++i) {
         const Held& h = held_[i];
         drawing_ = static_cast<int>(i);
         const ColorPlane* varying = h.varying ? &h.colors : nullptr;

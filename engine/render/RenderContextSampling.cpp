@@ -52,15 +52,11 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
     // What is drawn later must not change what this draw reads.
     const bool hold = holding() && !custom && texture.getOpaqueRuns();
     if (!hold) drawHeld();
-    Held* held = nullptr;
-    if (hold) {
-        held_.emplace_back();
-        held = &held_.back();
-    }
+    Held* held = hold ? &holdNext() : nullptr;
     ConvexRasterizer localRaster;
     ConvexRasterizer& raster = held ? held->raster : localRaster;
     if (!raster.setup(p, n, clip_)) {
-        if (held) held_.pop_back();
+        if (held) --heldCount_;
         return;
     }
     const pixel::TexelGrid tex{texture.getPixels(), texture.getPixelsWide(), texture.getPixelsHigh(),

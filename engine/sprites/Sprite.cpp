@@ -97,12 +97,7 @@ Color4B Sprite::getVertexColor() const {
 }
 
 TexturedQuad Sprite::getQuad() const {
-    TexturedQuad q;
     const float w = rect_.size.width, h = rect_.size.height;
-    q.tl.position = {0.f, h, 0.f};
-    q.bl.position = {0.f, 0.f, 0.f};
-    q.tr.position = {w, h, 0.f};
-    q.br.position = {w, 0.f, 0.f};
     float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
     if (texture_) {
         const float tw = static_cast<float>(texture_->getPixelsWide());
@@ -114,13 +109,12 @@ TexturedQuad Sprite::getQuad() const {
     }
     if (flipX_) std::swap(left, right);
     if (flipY_) std::swap(top, bottom);
-    q.tl.texCoord = {left, top};
-    q.bl.texCoord = {left, bottom};
-    q.tr.texCoord = {right, top};
-    q.br.texCoord = {right, bottom};
     const Color4B c = getVertexColor();
-    q.tl.color = q.bl.color = q.tr.color = q.br.color = c;
-    return q;
+    // Built whole, as every draw asks for it: no zeroing first.
+    return TexturedQuad{{{0.f, h, 0.f}, c, {left, top}},
+                        {{0.f, 0.f, 0.f}, c, {left, bottom}},
+                        {{w, h, 0.f}, c, {right, top}},
+                        {{w, 0.f, 0.f}, c, {right, bottom}}};
 }
 
 void Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
