@@ -276,6 +276,17 @@ bool RenderContext::planOneRun(int bx0, int n, const FixedMap& map, const pixel:
         columnRuns_.push_back(ColumnRun{ColumnRun::kLerp, 0, n, static_cast<std::int32_t>(lo * 4), steps.fraction});
         return true;
     }
+    // A picture moved by a fraction, drawn whole: its first and last
+    // columns fall half off the edge, where the clamp leaves one texel.
+    if (steps.fraction != 0 && steps.sign > 0 && lo >= -1 && hi + 1 <= tex.width && tex.width >= 2) {
+        const int first = lo < 0 ? 1 : 0, end = hi + 1 == tex.width ? n - 1 : n;
+        if (first > 0) columnRuns_.push_back(ColumnRun{ColumnRun::kCopy, 0, 1, 0, 0});
+        if (end > first)
+            columnRuns_.push_back(ColumnRun{ColumnRun::kLerp, first, end - first,
+                                            static_cast<std::int32_t>((lo + first) * 4), steps.fraction});
+        if (end < n) columnRuns_.push_back(ColumnRun{ColumnRun::kCopy, end, 1, (tex.width - 1) * 4, 0});
+        return true;
+    }
     return false;
 }
 
