@@ -103,12 +103,7 @@ TEST_P(HostKill, EveryKillDuringTheAlbumAndTheShopLeavesWholeAgreeingSaves) {
                 EXPECT_EQ(before.frames, (std::array<int, 5>{2, 0, 1, 0, 0}));
             }
 
-            std::vector<std::string> problems;
-            restartHost(problems);
-            EXPECT_EQ(problems, std::vector<std::string>{});
-            const SavedGame after = readSavedGame(writable);
-            EXPECT_TRUE(sameSaves(before, after)) << "before the restart: " << before.describe()
-                                                  << "\nafter it: " << after.describe();
+            expectRestartKeepsTheSaves(before);
         });
 }
 

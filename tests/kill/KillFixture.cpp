@@ -65,6 +65,15 @@ KillRun KillFolderTest::restartHost(std::vector<std::string>& problems) {
     return run;
 }
 
+void KillFolderTest::expectRestartKeepsTheSaves(const SavedGame& before) {
+    std::vector<std::string> problems;
+    restartHost(problems);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    const SavedGame after = readSavedGame(writable);
+    EXPECT_TRUE(sameSaves(before, after)) << "before the restart: " << before.describe()
+                                          << "\nafter it: " << after.describe();
+}
+
 std::string store(const std::string& entries) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<keyValueStore version=\"1\">\n" + entries +
            "</keyValueStore>\n";

@@ -29,6 +29,9 @@ protected:
     // hub and the album, with the shim counting but never killing. The
     // failures are added to `problems`.
     KillRun restartHost(std::vector<std::string>& problems);
+    // Restarts the host on the killed folder and expects a clean start that
+    // finds the saves as they were before it.
+    void expectRestartKeepsTheSaves(const SavedGame& before);
 
     // Sweeps the kill points first, first + step, ... until a run completes,
     // each on a freshly seeded folder; check() sees every run, killed or not.

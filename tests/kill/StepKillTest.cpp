@@ -87,12 +87,7 @@ TEST_P(StepKill, EveryKillDuringAStepsHeartAndAFinalesPhotoLeavesWholeSaves) {
                 EXPECT_EQ(before.albumNumbers(), (std::set<int>{1})) << before.describe();
             }
 
-            std::vector<std::string> problems;
-            restartHost(problems);
-            EXPECT_EQ(problems, std::vector<std::string>{});
-            const SavedGame after = readSavedGame(writable);
-            EXPECT_TRUE(sameSaves(before, after)) << "before the restart: " << before.describe()
-                                                  << "\nafter it: " << after.describe();
+            expectRestartKeepsTheSaves(before);
         });
 }
 
