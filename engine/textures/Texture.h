@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/CacheLineAllocator.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Surface.h"
@@ -86,7 +87,7 @@ private:
     bool hasAlpha_ = true;
     bool mipmaps_ = false;
     TexParams params_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, CacheLineAllocator<std::uint8_t>> pixels_;
     bool writable_ = false;
     mutable std::unique_ptr<OpaqueRuns> opaqueRuns_;
 
