@@ -18,6 +18,7 @@
 
 #include "CopyTiming.h"
 #include "PaintingFrame.h"
+#include "engine/base/CacheLineAllocator.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
@@ -157,7 +158,8 @@ void BM_Path(benchmark::State& state, const PathCase& c, int size) {
     // Made once: pictures take long to make in the sanitizer build CI runs.
     static Texture* background = kept(picture(kWidth, kHeight, 3, true, false));
     std::memcpy(rt->getTexture()->getPixels(), background->getPixels(), static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::vector<std::uint32_t> pixmanBits(static_cast<std::size_t>(kWidth) * kHeight);
+    // pixman's target starts on a cache line, as the renderer's targets do.
+    std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixmanBits(static_cast<std::size_t>(kWidth) * kHeight);
     std::memcpy(pixmanBits.data(), background->getPixels(), pixmanBits.size() * 4);
     pixman_image_t* pixmanTarget =
         pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight, pixmanBits.data(), kWidth * 4);
@@ -348,7 +350,8 @@ void BM_BrushStamp(benchmark::State& state) {
     const double ours = fastestCall(stamp);
 
     // pixman: the same stamp through a translation, bilinear where it is fractional.
-    std::vector<std::uint32_t> bits(static_cast<std::size_t>(kWidth) * kHeight, erase ? 0xFFFFFFFFu : 0u);
+    std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> bits(static_cast<std::size_t>(kWidth) * kHeight,
+                                                                       erase ? 0xFFFFFFFFu : 0u);
     pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight, bits.data(), kWidth * 4);
     pixman_image_t* pic = pixmanView(tex);
     pixman_image_set_filter(pic, fractional ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
