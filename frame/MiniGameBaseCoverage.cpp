@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
-#include "engine/image/Image.h"
 #include "engine/image/ImageCompare.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/textures/Texture.h"
 #include "frame/MiniGameBase.h"
 
 namespace {
@@ -17,9 +17,26 @@ long long contentPixels(const eng::RenderTexture* t) {
     return static_cast<long long>(s.width * s.height);
 }
 
-std::size_t imagePixels(const eng::Image* image) {
-    return static_cast<std::size_t>(image->getWidth()) * static_cast<std::size_t>(image->getHeight());
-}
+// A render texture's pixels in the order of the picture newImage() gives,
+// its top row first, read where they are: a poll runs every frame of a
+// sub-step, and copying whole pictures out first cost more than the count.
+class TopDown {
+public:
+    explicit TopDown(const eng::Texture* texture)
+        : texture_(texture),
+          width_(static_cast<std::size_t>(texture->getPixelsWide())),
+          height_(static_cast<std::size_t>(texture->getPixelsHigh())) {}
+    std::size_t pixels() const { return width_ * height_; }
+    // Pixel i and how many follow it in the same row.
+    const std::uint8_t* at(std::size_t i) const {
+        return texture_->rowAt(static_cast<int>(height_ - 1 - i / width_)) + i % width_ * 4;
+    }
+    std::size_t leftInRow(std::size_t i) const { return width_ - i % width_; }
+
+private:
+    const eng::Texture* texture_;
+    std::size_t width_, height_;
+};
 
 // The smallest count whose share of n, in single precision, is above the
 // tolerance (walk + 1 when none within the walk is). The share grows with
@@ -67,26 +84,26 @@ bool MiniGameBase::isSameTextureShape(eng::RenderTexture* a, eng::RenderTexture*
         eng::engineLog("MiniGameBase::isSameTextureShape -> invalid Texture");
         return false;
     }
-    eng::Image* imageA = a->newImage();
-    eng::Image* imageB = b->newImage();
-    bool result = false;
-    if (!imageA || !imageB || !imageA->hasAlpha() || !imageB->hasAlpha()) {
+    const eng::Texture* textureA = a->getTexture();
+    const eng::Texture* textureB = b->getTexture();
+    if (!textureA->hasAlpha() || !textureB->hasAlpha()) {
         eng::engineLog("MiniGameBase::isSameTextureShape -> hasAlpha() not same or have not Alpha");
-    } else {
-        // A sprite sized beyond its texture must not take the walk past
-        // the pixels that were read.
-        const std::size_t walk =
-            std::min({static_cast<std::size_t>(n), imagePixels(imageA), imagePixels(imageB)});
-        const std::uint8_t* pa = imageA->getData();
-        const std::uint8_t* pb = imageB->getData();
-        float share = 0.f;
-        result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
-            return eng::countAlphaDifferences(pa + i * 4, pb + i * 4, count);
-        });
-        if (result) eng::engineLog("MiniGameBase::isSameTextureShape -> difference = %f", static_cast<double>(share));
+        return false;
     }
-    eng::safeRelease(imageA);
-    eng::safeRelease(imageB);
+    const TopDown pa(textureA), pb(textureB);
+    // A sprite sized beyond its texture must not take the walk past its pixels.
+    const std::size_t walk = std::min({static_cast<std::size_t>(n), pa.pixels(), pb.pixels()});
+    float share = 0.f;
+    const bool result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
+        std::size_t found = 0;
+        for (const std::size_t end = i + count; i < end;) {
+            const std::size_t k = std::min({end - i, pa.leftInRow(i), pb.leftInRow(i)});
+            found += eng::countAlphaDifferences(pa.at(i), pb.at(i), k);
+            i += k;
+        }
+        return found;
+    });
+    if (result) eng::engineLog("MiniGameBase::isSameTextureShape -> difference = %f", static_cast<double>(share));
     return result;
 }
 
@@ -100,20 +117,24 @@ bool MiniGameBase::isEraserTexture(eng::RenderTexture* texture, float tolerance)
         eng::engineLog("MiniGameBase::isEraserTexture -> invalid Texture");
         return false;
     }
-    eng::Image* image = texture->newImage();
-    bool result = false;
-    if (!image || !image->hasAlpha()) {
+    const eng::Texture* pixels = texture->getTexture();
+    if (!pixels->hasAlpha()) {
         eng::engineLog("MiniGameBase::isEraserTexture -> have not Alpha");
-    } else {
-        const std::size_t walk = std::min(static_cast<std::size_t>(n), imagePixels(image));
-        const std::uint8_t* p = image->getData();
-        float share = 0.f;
-        result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
-            return eng::countAlphaAbove(p + i * 4, count, kEraserTrace);
-        });
-        if (result) eng::engineLog("MiniGameBase::isEraserTexture -> difference = %f", static_cast<double>(share));
+        return false;
     }
-    eng::safeRelease(image);
+    const TopDown p(pixels);
+    const std::size_t walk = std::min(static_cast<std::size_t>(n), p.pixels());
+    float share = 0.f;
+    const bool result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
+        std::size_t found = 0;
+        for (const std::size_t end = i + count; i < end;) {
+            const std::size_t k = std::min(end - i, p.leftInRow(i));
+            found += eng::countAlphaAbove(p.at(i), k, kEraserTrace);
+            i += k;
+        }
+        return found;
+    });
+    if (result) eng::engineLog("MiniGameBase::isEraserTexture -> difference = %f", static_cast<double>(share));
     return result;
 }
 
