@@ -16,6 +16,7 @@ namespace eng {
 
 class ShaderProgram;
 class Texture;
+struct OpaqueRuns;
 
 // Where a visit draws: a target of RGBA8 pixels and the map from design
 // points (world space) to its pixels. For the screen that is the view's
@@ -117,11 +118,21 @@ private:
         bool plain;   // nothing to do to the texels before blending
         pixel::BlendKernel blendKernel;
         pixel::BlendRectKernel blendRectKernel;
+        // The texture's stretches of opaque and of non-zero texels; null
+        // for a texture that can change.
+        const OpaqueRuns* runs;
     };
     // Texel coordinates of the centre of pixel (0, 0) and their steps to
     // the next column and row, in 32.32 fixed point.
     struct FixedMap {
         std::uint64_t u, ux, uy, v, vx, vy;
+    };
+    // For columns one texel step apart, which texels each reads: column x
+    // takes texels clamp(x + shift) and clamp(x + shift + pair).
+    struct ColumnTexels {
+        bool known;
+        std::int64_t shift;
+        int pair;
     };
     // A stretch of columns sharing one way of filtering a texture row.
     struct ColumnRun {
@@ -188,6 +199,9 @@ private:
     int planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear);
     const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
     void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
+    // The stretches of columns [x0, x1) whose texels in texture rows j0 and
+    // j1 (-1 for none) are not all zero, into filled_; false when none.
+    bool findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0, int x1);
     void finishSpan(const Shading& shading, int y, int x0, int count, const std::uint8_t* src);
     // Row y of the target, about to be drawn on.
     std::uint8_t* rowToDraw(int y) {
@@ -232,6 +246,7 @@ private:
     std::vector<std::uint16_t> columnRight_;  // the right texel's weight, 0 for one texel whole
     std::vector<pixel::ColumnWeights> columnWeights_;
     std::vector<ColumnRun> columnRuns_;
+    std::vector<std::int32_t> filled_;  // x0, x1 of each stretch findFilled() found
     int columnCount_ = 0;
     bool culling_ = false;
     std::vector<Held> held_;

@@ -45,7 +45,7 @@ void RenderContext::drawHeld() {
         const pixel::TexelGrid tex{t.getPixels(), t.getPixelsWide(), t.getPixelsHigh(),
                                    static_cast<std::size_t>(t.getPixelsWide()) * 4};
         const Shading shading{nullptr, h.blend, h.color, varying, false, !varying && h.color == kOpaqueWhite,
-                              kernels_->blendKernel(h.blend), kernels_->blendRectKernel(h.blend)};
+                              kernels_->blendKernel(h.blend), kernels_->blendRectKernel(h.blend), t.getOpaqueRuns()};
         drawTextured(h.raster, h.map, tex, shading, h.linear);
     }
     drawing_ = -1;

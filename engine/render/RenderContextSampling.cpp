@@ -31,6 +31,12 @@ const Color4B kWhite(255, 255, 255, 255);
 constexpr int kShortRun = 16;
 constexpr std::size_t kMaxRuns = 6;
 
+// Whether a zero source leaves the destination as it is: s * fs is zero
+// for any fs, and d * fd is d.
+bool keepsUnderZero(const BlendFunc& b) {
+    return b.dst == BlendFactor::ONE || b.dst == BlendFactor::ONE_MINUS_SRC_ALPHA;
+}
+
 bool isLinear(TexFilter f) {
     return f == TexFilter::LINEAR || f == TexFilter::LINEAR_MIPMAP_NEAREST || f == TexFilter::LINEAR_MIPMAP_LINEAR;
 }
@@ -62,7 +68,8 @@ void RenderContext::drawTextured(const Vec2* p, int n, const Mapping& map, const
     const pixel::TexelGrid tex{texture.getPixels(), texture.getPixelsWide(), texture.getPixelsHigh(),
                                static_cast<std::size_t>(texture.getPixelsWide()) * 4};
     const Shading shading{program, blend, color, varying, custom, !custom && !varying && color == kWhite,
-                          kernels_->blendKernel(blend), kernels_->blendRectKernel(blend)};
+                          kernels_->blendKernel(blend), kernels_->blendRectKernel(blend),
+                          !custom && keepsUnderZero(blend) ? texture.getOpaqueRuns() : nullptr};
 
     // Minified or magnified picks the filter, where the two differ.
     const TexParams& params = texture.getTexParameters();
@@ -327,6 +334,11 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     const int bx0 = columns.x0, bx1 = columns.x1;
     planColumns(bx0, bx1, map, tex, linear);
     const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
+    // Columns one texel apart read texels known from the column alone.
+    const UnitSteps steps = unitSteps(step(map.u, bx0, map.ux), map.ux, bx1 - bx0, linear);
+    const ColumnTexels texels{steps.found && steps.sign > 0, steps.first - bx0, steps.fraction != 0 ? 1 : 0};
+    // Zero texels drawn change nothing there: their columns are left out.
+    const bool skipZero = texels.known && shading.runs && !shading.custom && keepsUnderZero(shading.blend);
     // The bytes of a texture row the columns read, to ask for ahead.
     int readFirst = 1 << 30, readEnd = 0;
     for (const ColumnRun& run : columnRuns_) {
@@ -341,8 +353,56 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         }
     }
     readEnd = std::min(readEnd, tex.width * 4);
-    auto prefetchRow = [&](int j) {
-        if (j >= 0 && j < tex.height && readFirst < readEnd) prefetch(tex.row(j) + readFirst, readEnd - readFirst);
+    // Texture rows j0 and j1 (j1 = j0 for one row) of target row y.
+    auto rowsOf = [&](int y, int& j0, int& j1, unsigned& fy) {
+        const std::uint64_t v = step(map.v, y, map.vy);
+        fy = 0;
+        if (linear) {
+            int j;
+            splitLinear(v, j, fy);
+            j0 = clampIndex(j, tex.height);
+            j1 = clampIndex(j + 1, tex.height);
+            if (j1 == j0) fy = 0;
+        } else {
+            j0 = j1 = clampIndex(floorIndex(v), tex.height);
+        }
+    };
+    // Asks for the texels row y will read, where known only those of the
+    // pixels no later draw hides.
+    auto prefetchFor = [&](int y) {
+        int x0, x1;
+        if (y > raster.lastRow() || !raster.span(y, x0, x1)) return;
+        x0 = std::max(x0, bx0);
+        x1 = std::min(x1, bx1);
+        if (x0 >= x1) return;
+        int j0, j1;
+        unsigned fy;
+        rowsOf(y, j0, j1, fy);
+        if (!texels.known) {
+            if (readFirst < readEnd) {
+                prefetch(tex.row(j0) + readFirst, readEnd - readFirst);
+                if (fy != 0) prefetch(tex.row(j1) + readFirst, readEnd - readFirst);
+            }
+            return;
+        }
+        forVisible(y, x0, x1, [&](int a, int b) {
+            const int t0 = clampIndex(static_cast<int>(std::clamp<std::int64_t>(a + texels.shift, -1, tex.width)), tex.width);
+            const int t1 = clampIndex(static_cast<int>(std::clamp<std::int64_t>(b - 1 + texels.shift + texels.pair, -1, tex.width)),
+                                      tex.width);
+            prefetch(tex.row(j0) + t0 * 4, (t1 - t0 + 1) * 4);
+            if (fy != 0) prefetch(tex.row(j1) + t0 * 4, (t1 - t0 + 1) * 4);
+        });
+    };
+    // f(a, b) for each stretch of [x0, x1) in row y that no later draw
+    // hides and, where zero texels are left out, that texture rows j0 and
+    // j1 hold anything in.
+    auto visible = [&](int y, int x0, int x1, int j0, int j1, auto&& f) {
+        if (!skipZero) {
+            forVisible(y, x0, x1, f);
+            return;
+        }
+        if (!findFilled(*shading.runs, tex.width, texels, j0, j1, x0, x1)) return;
+        for (std::size_t k = 0; k < filled_.size(); k += 2) forVisible(y, filled_[k], filled_[k + 1], f);
     };
     // Plain texels over the target: filtering and blending go together,
     // for a texture row that takes a lerp (a gathered row is kept for the
@@ -371,10 +431,10 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         if (raster.isRectangle()) raster.span(firstRow, rectX0, rectX1);
         if (shading.blendRectKernel && raster.isRectangle() && !hidesAny(firstRow, raster.lastRow() + 1, rectX0, rectX1)) {
             const int rows = raster.lastRow() - firstRow + 1;
-            const UnitSteps steps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
-            const std::int64_t last = steps.first + steps.sign * static_cast<std::int64_t>(rows - 1);
-            if (steps.found && steps.fraction == 0 && std::min(steps.first, last) >= 0 &&
-                std::max(steps.first, last) < tex.height) {
+            const UnitSteps rowSteps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
+            const std::int64_t last = rowSteps.first + rowSteps.sign * static_cast<std::int64_t>(rows - 1);
+            if (rowSteps.found && rowSteps.fraction == 0 && std::min(rowSteps.first, last) >= 0 &&
+                std::max(rowSteps.first, last) < tex.height) {
                 const int x0 = rectX0, x1 = rectX1;
                 if (pendingRows_ > 0)
                     for (int y = firstRow; y <= raster.lastRow(); ++y) {
@@ -385,8 +445,8 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
                         }
                     }
                 const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
-                                            tex.row(static_cast<int>(steps.first)) + offset + (x0 - bx0) * 4,
-                                            steps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
+                                            tex.row(static_cast<int>(rowSteps.first)) + offset + (x0 - bx0) * 4,
+                                            rowSteps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
                 shading.blendRectKernel(rect);
                 pathRows_.direct += rows;
                 return;
@@ -398,10 +458,12 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             if (linear && ((v >> 24) & 0xFF) != 0 && clampIndex(j, tex.height) != clampIndex(j + 1, tex.height)) break;
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
-            const std::uint8_t* texels = tex.row(clampIndex(j, tex.height)) + offset;
-            std::uint8_t* row = shading.blend == BlendFunc::disable() ? rowToReplace(firstRow, x0, x1) : rowToDraw(firstRow);
-            forVisible(firstRow, x0, x1,
-                       [&](int a, int b) { shading.blendKernel(row + a * 4, texels + (a - bx0) * 4, b - a); });
+            prefetchFor(firstRow + 1);
+            const int jr = clampIndex(j, tex.height);
+            const std::uint8_t* row = tex.row(jr) + offset;
+            std::uint8_t* out = shading.blend == BlendFunc::disable() ? rowToReplace(firstRow, x0, x1) : rowToDraw(firstRow);
+            visible(firstRow, x0, x1, jr, jr,
+                    [&](int a, int b) { shading.blendKernel(out + a * 4, row + (a - bx0) * 4, b - a); });
             ++pathRows_.direct;
         }
     }
@@ -414,26 +476,17 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         x0 = std::max(x0, bx0);
         x1 = std::min(x1, bx1);
         if (x0 >= x1) continue;
-        const std::uint64_t v = step(map.v, y, map.vy);
         int j0, j1;
-        unsigned fy = 0;
-        if (linear) {
-            int j;
-            splitLinear(v, j, fy);
-            j0 = clampIndex(j, tex.height);
-            j1 = clampIndex(j + 1, tex.height);
-            if (j1 == j0) fy = 0;
-        } else {
-            j0 = j1 = clampIndex(floorIndex(v), tex.height);
-        }
+        unsigned fy;
+        rowsOf(y, j0, j1, fy);
         const int count = x1 - x0;
         ++(direct ? pathRows_.direct : pathRows_.filtered);
-        prefetchRow(j1 + 1);
+        prefetchFor(y + 1);
         if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
         const std::uint8_t* src;
         if (fy == 0) {
             if (over && lerps) {
-                forVisible(y, x0, x1, [&](int a, int b) { blendRuns(shading, y, a - bx0, b - bx0, bx0, tex.row(j0)); });
+                visible(y, x0, x1, j0, j0, [&](int a, int b) { blendRuns(shading, y, a - bx0, b - bx0, bx0, tex.row(j0)); });
                 continue;
             }
             src = filtered(j0, -1) + (x0 - bx0) * 4;
@@ -444,7 +497,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             const std::uint8_t* bottom = filtered(j1, j0) + (x0 - bx0) * 4;
             if (over) {
                 std::uint8_t* row = rowToDraw(y);
-                forVisible(y, x0, x1, [&](int a, int b) {
+                visible(y, x0, x1, j0, j1, [&](int a, int b) {
                     kernels_->lerpOver(row + a * 4, top + (a - x0) * 4, bottom + (a - x0) * 4, b - a, fy);
                 });
                 continue;
@@ -453,8 +506,37 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             src = sampled_.data();
             lastJ0 = j0, lastJ1 = j1, lastFy = fy, lastX0 = x0, lastX1 = x1;
         }
-        forVisible(y, x0, x1, [&](int a, int b) { finishSpan(shading, y, a, b - a, src + (a - x0) * 4); });
+        visible(y, x0, x1, j0, fy != 0 ? j1 : j0, [&](int a, int b) { finishSpan(shading, y, a, b - a, src + (a - x0) * 4); });
     }
+}
+
+bool RenderContext::findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0,
+                               int x1) {
+    filled_.clear();
+    // Texels [t0, t1) hold something: the columns that read one of them.
+    // Columns clamped to the edge read its texel, so a stretch at either
+    // edge reaches as far as the columns go.
+    auto columnsOf = [&](const std::int32_t* t, std::int64_t& lo, std::int64_t& hi) {
+        lo = t[0] == 0 ? x0 : std::max<std::int64_t>(t[0] - columns.shift - columns.pair, x0);
+        hi = t[1] == width ? x1 : std::min<std::int64_t>(t[1] - columns.shift, x1);
+    };
+    const std::int32_t *a = runs.filledBegin(j0), *aEnd = runs.filledEnd(j0);
+    const std::int32_t *b = j1 != j0 ? runs.filledBegin(j1) : aEnd, *bEnd = j1 != j0 ? runs.filledEnd(j1) : aEnd;
+    // Both rows' stretches in order, joined where they touch or overlap.
+    while (a != aEnd || b != bEnd) {
+        const std::int32_t*& next = b == bEnd || (a != aEnd && a[0] <= b[0]) ? a : b;
+        std::int64_t lo, hi;
+        columnsOf(next, lo, hi);
+        next += 2;
+        if (lo >= hi) continue;
+        if (!filled_.empty() && lo <= filled_.back()) {
+            filled_.back() = static_cast<std::int32_t>(std::max<std::int64_t>(filled_.back(), hi));
+        } else {
+            filled_.push_back(static_cast<std::int32_t>(lo));
+            filled_.push_back(static_cast<std::int32_t>(hi));
+        }
+    }
+    return !filled_.empty();
 }
 
 // Columns [c0, c1) of the planned ones blended over row y straight from

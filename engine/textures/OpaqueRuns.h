@@ -5,15 +5,27 @@
 
 namespace eng {
 
-// Where a picture is opaque: per texel row, the stretches of columns
-// [x0, x1) whose alpha is 255, left to right.
+// Where a picture is opaque, and where it holds anything at all: per texel
+// row, the stretches of columns [x0, x1) whose alpha is 255, and those
+// whose texels are not all four bytes zero, left to right.
 struct OpaqueRuns {
     std::vector<std::int32_t> bounds;     // x0, x1 of each stretch, row after row
     std::vector<std::uint32_t> rowStart;  // row j's stretches: bounds[rowStart[j]] to bounds[rowStart[j + 1]]
+    // The same for the texels that are not zero. A zero texel drawn leaves
+    // a destination alone under a blend that keeps it where the source is
+    // zero; colour with alpha 0 is not zero.
+    std::vector<std::int32_t> filledBounds;
+    std::vector<std::uint32_t> filledStart;
 
     static OpaqueRuns of(const std::uint8_t* pixels, int width, int height);
     const std::int32_t* begin(int row) const { return bounds.data() + rowStart[static_cast<std::size_t>(row)]; }
     const std::int32_t* end(int row) const { return bounds.data() + rowStart[static_cast<std::size_t>(row) + 1]; }
+    const std::int32_t* filledBegin(int row) const {
+        return filledBounds.data() + filledStart[static_cast<std::size_t>(row)];
+    }
+    const std::int32_t* filledEnd(int row) const {
+        return filledBounds.data() + filledStart[static_cast<std::size_t>(row) + 1];
+    }
 };
 
 }  // namespace eng

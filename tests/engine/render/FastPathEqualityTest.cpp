@@ -482,6 +482,121 @@ TEST_F(FastPathEqualityTest, HiddenPixelsLeftOutChangeNothing) {
     }
 }
 
+// Pictures of texels with nothing in them around and between what they
+// show: empty borders (or none, so that the edge texels are drawn where
+// clamping repeats them), holes, and among them now and then a texel of
+// alpha 0 with colour, which over adds all the same, or of alpha 1.
+Texture* sparsePicture(Random& r) {
+    const int w = 2 + r.below(120), h = 2 + r.below(90);
+    const int bx = r.chance(40) ? 0 : r.below(w / 2 + 1), by = r.chance(40) ? 0 : r.below(h / 2 + 1);
+    const int hx = r.below(w), hy = r.below(h), hr = r.chance(50) ? 0 : 1 + r.below(12);
+    Texture* t = fixtures::makeTexture(w, h, [&](int x, int y) {
+        Color4B c = r.chance(70) ? Color4B(r.byte(), r.byte(), r.byte(), 255) : r.premultiplied();
+        const bool border = x < bx || x >= w - bx || y < by || y >= h - by;
+        if (border || (std::abs(x - hx) < hr && std::abs(y - hy) < hr)) c = Color4B();
+        if (r.chance(3)) c = Color4B(static_cast<std::uint8_t>(r.byte() | 1), 0, 0, 0);
+        if (r.chance(3)) c = Color4B(1, 0, 0, 1);
+        return c;
+    });
+    TexParams params;
+    params.minFilter = params.magFilter = r.chance(75) ? TexFilter::LINEAR : TexFilter::NEAREST;
+    t->setTexParameters(params);
+    return t;
+}
+
+// A sparse picture moved on whole pixels or by fractions, scaled across,
+// with the texture coordinates past its edges one texel a pixel, mirrored
+// or rotated; tinted or below full opacity; over, adding, erasing, or
+// under a function for which a zero texel still changes what is there.
+Draw sparseDraw(Random& r, int targetW, int targetH) {
+    Draw d;
+    d.texture = sparsePicture(r);
+    const float w = static_cast<float>(d.texture->getPixelsWide()), h = static_cast<float>(d.texture->getPixelsHigh());
+    const Color4B colors[] = {Color4B(255, 255, 255, 255), Color4B(200, 120, 40, 255), Color4B(254, 254, 254, 254),
+                              Color4B(90, 60, 20, 128)};
+    const Color4B color = r.chance(60) ? colors[0] : colors[1 + r.below(3)];
+    const BlendFunc blends[] = {BlendFunc::alphaPremultiplied(),
+                                {BlendFactor::ONE, BlendFactor::ONE},
+                                {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
+                                {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA},
+                                {BlendFactor::DST_ALPHA, BlendFactor::ZERO},
+                                {BlendFactor::ZERO, BlendFactor::SRC_COLOR},
+                                {BlendFactor::ONE_MINUS_DST_ALPHA, BlendFactor::ONE_MINUS_SRC_COLOR},
+                                BlendFunc::disable()};
+    d.blend = r.chance(50) ? blends[0] : blends[r.below(8)];
+    // Past the edges by up to a third of the picture, the quad as much wider.
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (r.chance(30)) u0 = -r.uniform(0, 0.35f), u1 = 1 + r.uniform(0, 0.35f);
+    if (r.chance(20)) v0 = -r.uniform(0, 0.35f), v1 = 1 + r.uniform(0, 0.35f);
+    const float qw = w * (u1 - u0), qh = h * (v1 - v0);
+    auto vertex = [&](float x, float y, float u, float v) {
+        TexturedVertex t;
+        t.position = {x, y, 0};
+        t.texCoord = {u, v};
+        t.color = color;
+        return t;
+    };
+    d.strip[0] = vertex(0, qh, u0, v0);
+    d.strip[1] = vertex(0, 0, u0, v1);
+    d.strip[2] = vertex(qw, qh, u1, v0);
+    d.strip[3] = vertex(qw, 0, u1, v1);
+    float x = r.uniform(-qw, static_cast<float>(targetW)), y = r.uniform(-qh, static_cast<float>(targetH));
+    float sx = 1, sy = 1, angle = 0;
+    std::ostringstream what;
+    switch (r.below(7)) {
+        case 0: x = std::round(x), y = std::round(y), what << "whole"; break;
+        case 1: y = std::round(y), what << "sideways"; break;
+        case 2: what << "both ways"; break;
+        case 3: sx = r.uniform(0.4f, 2.5f), y = std::round(y), what << "scaled across"; break;
+        case 4: sy = r.uniform(0.4f, 2.5f), what << "scaled down"; break;
+        case 5: sx = -1, what << "mirrored"; break;
+        default: angle = r.uniform(-60, 60) * 3.14159265f / 180, what << "rotated"; break;
+    }
+    d.nodeToWorld = AffineTransform{sx * std::cos(angle), sx * std::sin(angle), -sy * std::sin(angle),
+                                    sy * std::cos(angle), x, y};
+    what << " " << w << " x " << h << " at " << x << ", " << y << " u " << u0 << ".." << u1 << " v " << v0 << ".."
+         << v1 << ", colour " << int(color.r) << "," << int(color.a) << ", blend " << int(d.blend.src) << "/"
+         << int(d.blend.dst);
+    d.what = what.str();
+    return d;
+}
+
+// Runs of zero texels are left out where the blend keeps what is under a
+// zero source: drawn at once by each kernel set and held by a context that
+// leaves out hidden pixels, against the reference.
+TEST_F(FastPathEqualityTest, ZeroTexelsLeftOutChangeNothing) {
+    for (std::uint32_t seed : {7u, 19u, 31u, 101u, 257u, 1009u, 4099u, 8191u, 16381u, 65521u, 99991u, 123457u}) {
+        Random r(seed);
+        const int w = 30 + r.below(200), h = 30 + r.below(140);
+        Target reference = makeTarget(w, h, r);
+        AffineTransform designToPixel;
+        if (r.chance(50)) designToPixel = AffineTransform{1, 0, 0, -1, 0, static_cast<float>(h)};
+        RenderContext ref(reference.surface, designToPixel);
+        ref.setKernelSet(pixel::KernelSet::Reference);
+        const std::vector<pixel::KernelSet> sets = fastSets();
+        std::vector<Target> fast(sets.size() + 1, reference);
+        std::vector<std::unique_ptr<RenderContext>> contexts;
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            fast[i].surface.pixels = fast[i].pixels.data();
+            contexts.push_back(std::make_unique<RenderContext>(fast[i].surface, designToPixel));
+            if (i < sets.size()) contexts.back()->setKernelSet(sets[i]);
+        }
+        contexts.back()->setOcclusionCulling(true);
+        std::string log;
+        for (int n = 0; n < 16; ++n) {
+            const Draw d = sparseDraw(r, w, h);
+            ref.drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+            for (auto& c : contexts) c->drawTriangleStrip(d.strip, d.count, d.nodeToWorld, d.texture, d.program, d.blend);
+            log += d.what + "; ";
+        }
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            contexts[i]->flush();
+            ASSERT_EQ(firstDifference(reference, fast[i]), "")
+                << (i < sets.size() ? pixel::kernelSetName(sets[i]) : "held") << ", seed " << seed << ": " << log;
+        }
+    }
+}
+
 // The samplers at coordinates anywhere, near and past every edge, with
 // steps of every size and sign.
 TEST(FastPathEquality, SamplersMatchTheReferenceEverywhere) {
