@@ -17,6 +17,7 @@ namespace eng {
 class ShaderProgram;
 class Texture;
 struct OpaqueRuns;
+struct TexelBox;
 
 // Where a visit draws: a target of RGBA8 pixels and the map from design
 // points (world space) to its pixels. For the screen that is the view's
@@ -176,6 +177,8 @@ private:
     // Marks in cover_ the pixels held draw index sets without reading them.
     void coverBy(const Held& held, int index);
     void coverByPicture(const Held& held, int index);
+    bool coverByColumns(const Held& held, const OpaqueRuns& runs, int index);
+    void coverByBox(const Held& held, const TexelBox& box, int index);
     // The stretches of [x0, x1) in row y that no later held draw hides.
     template <class F>
     void forVisible(int y, int x0, int x1, F&& f) const {

@@ -70,26 +70,31 @@ void RenderContext::coverBy(const Held& h, int index) {
 
 // Texels as they are over the target hide it where every texel a pixel
 // samples has alpha 255: the sample's alpha is then 255 and the blend
-// takes nothing from below. Only for pictures moved without scaling
-// across, where column x samples texel x + shift (and the next one, for a
-// fraction); rows are worked out as the drawing does.
+// takes nothing from below.
 void RenderContext::coverByPicture(const Held& h, int index) {
-    if (h.blend != BlendFunc::alphaPremultiplied() || h.varying || !(h.color == kOpaqueWhite) || h.map.uy != 0 ||
-        h.map.vx != 0)
-        return;
+    if (h.blend != BlendFunc::alphaPremultiplied() || h.varying || !(h.color == kOpaqueWhite)) return;
     const OpaqueRuns* runs = h.texture->getOpaqueRuns();
     if (!runs) return;
+    if (h.map.uy == 0 && h.map.vx == 0 && coverByColumns(h, *runs, index)) return;
+    coverByBox(h, runs->opaqueBox(), index);
+}
+
+// Pictures moved without scaling across, where column x samples texel
+// x + shift (and the next one, for a fraction): the opaque runs of the
+// rows each row samples, worked out as the drawing does. False for other
+// maps.
+bool RenderContext::coverByColumns(const Held& h, const OpaqueRuns& runs, int index) {
     const ConvexRasterizer& r = h.raster;
     const int width = h.texture->getPixelsWide(), height = h.texture->getPixelsHigh();
     const int bx0 = r.firstColumn(), bx1 = r.lastColumn() + 1;
     const texel::UnitSteps steps = texel::unitSteps(texel::step(h.map.u, bx0, h.map.ux), h.map.ux, bx1 - bx0, h.linear);
-    if (!steps.found || steps.sign < 0) return;
+    if (!steps.found || steps.sign < 0) return false;
     const int pair = steps.fraction != 0 ? 1 : 0;
     const std::int64_t shift = steps.first - bx0;
     // The columns whose texels all lie inside the picture; outside it they are clamped.
     const int lo = static_cast<int>(std::max<std::int64_t>(bx0, -shift));
     const int hi = static_cast<int>(std::min<std::int64_t>(bx1, width - pair - shift));
-    if (lo >= hi) return;
+    if (lo >= hi) return true;
     for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
         int x0, x1;
         if (!r.span(y, x0, x1)) continue;
@@ -114,13 +119,13 @@ void RenderContext::coverByPicture(const Held& h, int index) {
             const std::int64_t c1 = std::min<std::int64_t>(t1 - pair - shift, x1);
             if (c0 < c1) cover_.add(y, static_cast<int>(c0), static_cast<int>(c1), index);
         };
-        const std::int32_t *a = runs->begin(j0), *aEnd = runs->end(j0);
+        const std::int32_t *a = runs.begin(j0), *aEnd = runs.end(j0);
         if (fy == 0) {
             for (; a != aEnd; a += 2) add(a[0], a[1]);
             continue;
         }
         // Both rows opaque.
-        const std::int32_t *b = runs->begin(j1), *bEnd = runs->end(j1);
+        const std::int32_t *b = runs.begin(j1), *bEnd = runs.end(j1);
         while (a != aEnd && b != bEnd) {
             add(std::max(a[0], b[0]), std::min(a[1], b[1]));
             if (a[1] < b[1]) {
@@ -129,6 +134,67 @@ void RenderContext::coverByPicture(const Held& h, int index) {
                 b += 2;
             }
         }
+    }
+    return true;
+}
+
+namespace {
+
+using Wide = __int128;
+
+Wide floorDiv(Wide a, Wide b) {
+    Wide q = a / b;
+    if (a % b != 0 && (a < 0) != (b < 0)) --q;
+    return q;
+}
+
+Wide ceilDiv(Wide a, Wide b) { return -floorDiv(-a, b); }
+
+// Narrows columns [lo, hi) to those x at which the texel index of the
+// coordinate start + x * by, as the samplers take it (its signed value
+// over 2^32, rounded down), lies in [first, last]. The drawing steps the
+// coordinate in 64 bits that wrap; where the index is in range the exact
+// sum is a value those bits hold, so it has not wrapped.
+bool keepColumns(std::uint64_t start, std::uint64_t by, std::int64_t first, std::int64_t last, std::int64_t& lo,
+                 std::int64_t& hi) {
+    const Wide a = static_cast<std::int64_t>(start), d = static_cast<std::int64_t>(by);
+    const Wide low = static_cast<Wide>(first) * (Wide(1) << 32), high = (static_cast<Wide>(last) + 1) * (Wide(1) << 32);
+    // low <= a + x d < high
+    Wide from = lo, to = hi;
+    if (d > 0) {
+        from = ceilDiv(low - a, d);
+        to = ceilDiv(high - a, d);
+    } else if (d < 0) {
+        from = floorDiv(high - a, d) + 1;
+        to = floorDiv(low - a, d) + 1;
+    } else if (a < low || a >= high) {
+        return false;
+    }
+    lo = static_cast<std::int64_t>(std::max<Wide>(lo, from));
+    hi = static_cast<std::int64_t>(std::min<Wide>(hi, to));
+    return lo < hi;
+}
+
+}  // namespace
+
+// Any other map: the pixels whose texels all lie in the largest opaque
+// rectangle of the picture. Along a row the texel column and row are each
+// rounded down from a coordinate linear in x, so those pixels are one
+// stretch.
+void RenderContext::coverByBox(const Held& h, const TexelBox& box, int index) {
+    const int pair = h.linear ? 1 : 0;
+    // Where a sample's first texel may be, with the next one inside too.
+    const std::int64_t i0 = box.x0, i1 = box.x1 - 1 - pair, j0 = box.y0, j1 = box.y1 - 1 - pair;
+    if (i0 > i1 || j0 > j1) return;
+    const std::uint64_t round = h.linear ? texel::kHalfFraction : 0;
+    const ConvexRasterizer& r = h.raster;
+    for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
+        int x0, x1;
+        if (!r.span(y, x0, x1)) continue;
+        std::int64_t lo = x0, hi = x1;
+        if (keepColumns(texel::step(h.map.u, y, h.map.uy) + round, h.map.ux, i0, i1, lo, hi) &&
+            keepColumns(texel::step(h.map.v, y, h.map.vy) + round, h.map.vx, j0, j1, lo, hi))
+            cover_.add(y, static_cast<int>(lo), static_cast<int>(hi), index);
     }
 }
 

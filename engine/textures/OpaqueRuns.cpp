@@ -1,6 +1,7 @@
 #include "engine/textures/OpaqueRuns.h"
 
 #include <cstring>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +25,7 @@ void addStretches(std::vector<std::int32_t>& bounds, int width, Has&& has) {
 
 OpaqueRuns OpaqueRuns::of(const std::uint8_t* pixels, int width, int height) {
     OpaqueRuns runs;
+    runs.width = width;
     runs.rowStart.reserve(static_cast<std::size_t>(height) + 1);
     runs.filledStart.reserve(static_cast<std::size_t>(height) + 1);
     for (int y = 0; y < height; ++y) {
@@ -40,6 +42,40 @@ OpaqueRuns OpaqueRuns::of(const std::uint8_t* pixels, int width, int height) {
     runs.rowStart.push_back(static_cast<std::uint32_t>(runs.bounds.size()));
     runs.filledStart.push_back(static_cast<std::uint32_t>(runs.filledBounds.size()));
     return runs;
+}
+
+// Row by row, how many opaque texels each column has ending in that row;
+// the largest rectangle standing on the row is found with a stack of
+// columns of rising height.
+const TexelBox& OpaqueRuns::opaqueBox() const {
+    if (boxFound_) return box_;
+    boxFound_ = true;
+    const int height = static_cast<int>(rowStart.size()) - 1;
+    std::vector<int> tall(static_cast<std::size_t>(width) + 1, 0);  // a last column of height 0 empties the stack
+    std::vector<int> stack;
+    long best = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::int32_t *run = begin(y), *runEnd = end(y);
+        for (int x = 0; x < width; ++x) {
+            while (run != runEnd && run[1] <= x) run += 2;
+            const bool opaque = run != runEnd && run[0] <= x;
+            tall[static_cast<std::size_t>(x)] = opaque ? tall[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= width; ++x) {
+            while (!stack.empty() && tall[static_cast<std::size_t>(stack.back())] >= tall[static_cast<std::size_t>(x)]) {
+                const int h = tall[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (static_cast<long>(h) * (x - left) > best) {
+                    best = static_cast<long>(h) * (x - left);
+                    box_ = TexelBox{left, y + 1 - h, x, y + 1};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return box_;
 }
 
 }  // namespace eng

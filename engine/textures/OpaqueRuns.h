@@ -5,6 +5,12 @@
 
 namespace eng {
 
+// Texel columns [x0, x1) and rows [y0, y1).
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 // Where a picture is opaque, and where it holds anything at all: per texel
 // row, the stretches of columns [x0, x1) whose alpha is 255, and those
 // whose texels are not all four bytes zero, left to right.
@@ -17,7 +23,11 @@ struct OpaqueRuns {
     std::vector<std::int32_t> filledBounds;
     std::vector<std::uint32_t> filledStart;
 
+    int width = 0;
+
     static OpaqueRuns of(const std::uint8_t* pixels, int width, int height);
+    // The largest rectangle of opaque texels, worked out on first use.
+    const TexelBox& opaqueBox() const;
     const std::int32_t* begin(int row) const { return bounds.data() + rowStart[static_cast<std::size_t>(row)]; }
     const std::int32_t* end(int row) const { return bounds.data() + rowStart[static_cast<std::size_t>(row) + 1]; }
     const std::int32_t* filledBegin(int row) const {
@@ -26,6 +36,10 @@ struct OpaqueRuns {
     const std::int32_t* filledEnd(int row) const {
         return filledBounds.data() + filledStart[static_cast<std::size_t>(row) + 1];
     }
+
+private:
+    mutable TexelBox box_;
+    mutable bool boxFound_ = false;
 };
 
 }  // namespace eng

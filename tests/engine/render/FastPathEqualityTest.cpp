@@ -597,6 +597,57 @@ TEST_F(FastPathEqualityTest, ZeroTexelsLeftOutChangeNothing) {
     }
 }
 
+// Pictures scaled up many times and turned a little over a fill: many
+// samples fall next to the edges of their opaque texels, where one texel
+// more or less decides whether the fill under them is seen.
+TEST_F(FastPathEqualityTest, PicturesScaledUpHideOnlyWhereTheirSamplesAreOpaque) {
+    for (std::uint32_t seed : {2u, 17u, 40u, 77u, 300u, 4242u}) {
+        Random r(seed);
+        const int w = 160, h = 120;
+        Target reference = makeTarget(w, h, r);
+        Target held = reference;
+        held.surface.pixels = held.pixels.data();
+        RenderContext ref(reference.surface, AffineTransform{});
+        ref.setKernelSet(pixel::KernelSet::Reference);
+        RenderContext fast(held.surface, AffineTransform{});
+        fast.setOcclusionCulling(true);
+        // Opaque inside a frame of texels of alpha 128.
+        const int pw = 3 + r.below(5), ph = 3 + r.below(5);
+        Texture* picture = fixtures::makeTexture(pw, ph, [&](int x, int y) {
+            const bool frame = x == 0 || y == 0 || x == pw - 1 || y == ph - 1;
+            return frame ? Color4B(60, 20, 90, 128) : Color4B(r.byte(), r.byte(), r.byte(), 255);
+        });
+        TexParams params;
+        params.minFilter = params.magFilter = r.chance(70) ? TexFilter::LINEAR : TexFilter::NEAREST;
+        picture->setTexParameters(params);
+        const Vec2 fill[4] = {{0, 0}, {0, static_cast<float>(h)}, {static_cast<float>(w), static_cast<float>(h)},
+                              {static_cast<float>(w), 0}};
+        for (int n = 0; n < 4; ++n) {
+            const Color4B c(r.byte(), r.byte(), r.byte(), 255);
+            ref.fillPolygon(fill, 4, AffineTransform{}, c, BlendFunc::alphaPremultiplied());
+            fast.fillPolygon(fill, 4, AffineTransform{}, c, BlendFunc::alphaPremultiplied());
+            const float scale = r.uniform(15, 45), angle = r.uniform(-0.2f, 0.2f);
+            const AffineTransform m{scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle),
+                                    scale * std::cos(angle), r.uniform(-20, 40), r.uniform(-20, 30)};
+            TexturedVertex strip[4];
+            const float px[4][4] = {{0, static_cast<float>(ph), 0, 0},
+                                    {0, 0, 0, 1},
+                                    {static_cast<float>(pw), static_cast<float>(ph), 1, 0},
+                                    {static_cast<float>(pw), 0, 1, 1}};
+            for (int i = 0; i < 4; ++i) {
+                strip[i].position = {px[i][0], px[i][1], 0};
+                strip[i].texCoord = {px[i][2], px[i][3]};
+                strip[i].color = Color4B(255, 255, 255, 255);
+            }
+            ref.drawTriangleStrip(strip, 4, m, picture, nullptr, BlendFunc::alphaPremultiplied());
+            fast.drawTriangleStrip(strip, 4, m, picture, nullptr, BlendFunc::alphaPremultiplied());
+            fast.flush();
+            ASSERT_EQ(firstDifference(reference, held), "") << "seed " << seed << ", scale " << scale << ", turned "
+                                                            << angle;
+        }
+    }
+}
+
 // The samplers at coordinates anywhere, near and past every edge, with
 // steps of every size and sign.
 TEST(FastPathEquality, SamplersMatchTheReferenceEverywhere) {
