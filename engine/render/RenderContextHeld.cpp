@@ -1,6 +1,7 @@
 // Held draws of RenderContext: what each one hides of those before it, and
 // drawing them in order without the hidden pixels.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/RenderContext.h"
 #include "engine/render/TexelMath.h"
@@ -138,63 +139,56 @@ bool RenderContext::coverByColumns(const Held& h, const OpaqueRuns& runs, int in
     return true;
 }
 
-namespace {
-
-using Wide = __int128;
-
-Wide floorDiv(Wide a, Wide b) {
-    Wide q = a / b;
-    if (a % b != 0 && (a < 0) != (b < 0)) --q;
-    return q;
-}
-
-Wide ceilDiv(Wide a, Wide b) { return -floorDiv(-a, b); }
-
-// Narrows columns [lo, hi) to those x at which the texel index of the
-// coordinate start + x * by, as the samplers take it (its signed value
-// over 2^32, rounded down), lies in [first, last]. The drawing steps the
-// coordinate in 64 bits that wrap; where the index is in range the exact
-// sum is a value those bits hold, so it has not wrapped.
-bool keepColumns(std::uint64_t start, std::uint64_t by, std::int64_t first, std::int64_t last, std::int64_t& lo,
-                 std::int64_t& hi) {
-    const Wide a = static_cast<std::int64_t>(start), d = static_cast<std::int64_t>(by);
-    const Wide low = static_cast<Wide>(first) * (Wide(1) << 32), high = (static_cast<Wide>(last) + 1) * (Wide(1) << 32);
-    // low <= a + x d < high
-    Wide from = lo, to = hi;
-    if (d > 0) {
-        from = ceilDiv(low - a, d);
-        to = ceilDiv(high - a, d);
-    } else if (d < 0) {
-        from = floorDiv(high - a, d) + 1;
-        to = floorDiv(low - a, d) + 1;
-    } else if (a < low || a >= high) {
-        return false;
-    }
-    lo = static_cast<std::int64_t>(std::max<Wide>(lo, from));
-    hi = static_cast<std::int64_t>(std::min<Wide>(hi, to));
-    return lo < hi;
-}
-
-}  // namespace
-
 // Any other map: the pixels whose texels all lie in the largest opaque
 // rectangle of the picture. Along a row the texel column and row are each
-// rounded down from a coordinate linear in x, so those pixels are one
-// stretch.
+// rounded down from a coordinate linear in x; with steps too small to wrap
+// across the row, the pixels inside are one stretch. It is estimated in
+// floating point and held to the exact test at both ends.
 void RenderContext::coverByBox(const Held& h, const TexelBox& box, int index) {
     const int pair = h.linear ? 1 : 0;
     // Where a sample's first texel may be, with the next one inside too.
     const std::int64_t i0 = box.x0, i1 = box.x1 - 1 - pair, j0 = box.y0, j1 = box.y1 - 1 - pair;
     if (i0 > i1 || j0 > j1) return;
+    constexpr double kTexel = 4294967296.0;
+    const auto ux = static_cast<std::int64_t>(h.map.ux), vx = static_cast<std::int64_t>(h.map.vx);
+    // Steps below 2^40 across fewer than 2^13 columns move less than 2^53.
+    constexpr std::int64_t kMaxStep = std::int64_t(1) << 40;
+    if (ux <= -kMaxStep || ux >= kMaxStep || vx <= -kMaxStep || vx >= kMaxStep || target_.width >= (1 << 13)) return;
     const std::uint64_t round = h.linear ? texel::kHalfFraction : 0;
+    auto at = [&](std::uint64_t plane, std::uint64_t byX, std::uint64_t byY, int x, int y) {
+        return static_cast<std::int64_t>(texel::step(texel::step(plane, x, byX), y, byY) + round);
+    };
+    auto inside = [&](int x, int y) {
+        const std::int64_t i = at(h.map.u, h.map.ux, h.map.uy, x, y) >> 32, j = at(h.map.v, h.map.vx, h.map.vy, x, y) >> 32;
+        return i >= i0 && i <= i1 && j >= j0 && j <= j1;
+    };
+    // Narrows [lo, hi) to the x at which first <= c0 + (x - x0) * step < last + 1 (in texels).
+    auto narrow = [](double c0, double step, int x0, std::int64_t first, std::int64_t last, double& lo, double& hi) {
+        const double a = (static_cast<double>(first) - c0) / step, b = (static_cast<double>(last + 1) - c0) / step;
+        if (step == 0) {
+            if (c0 < static_cast<double>(first) || c0 >= static_cast<double>(last + 1)) hi = lo;
+            return;
+        }
+        lo = std::max(lo, x0 + std::min(a, b));
+        hi = std::min(hi, x0 + std::max(a, b));
+    };
     const ConvexRasterizer& r = h.raster;
     for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
         int x0, x1;
         if (!r.span(y, x0, x1)) continue;
-        std::int64_t lo = x0, hi = x1;
-        if (keepColumns(texel::step(h.map.u, y, h.map.uy) + round, h.map.ux, i0, i1, lo, hi) &&
-            keepColumns(texel::step(h.map.v, y, h.map.vy) + round, h.map.vx, j0, j1, lo, hi))
-            cover_.add(y, static_cast<int>(lo), static_cast<int>(hi), index);
+        double lo = x0, hi = x1;
+        narrow(static_cast<double>(at(h.map.u, h.map.ux, h.map.uy, x0, y)) / kTexel, static_cast<double>(ux) / kTexel, x0,
+               i0, i1, lo, hi);
+        narrow(static_cast<double>(at(h.map.v, h.map.vx, h.map.vy, x0, y)) / kTexel, static_cast<double>(vx) / kTexel, x0,
+               j0, j1, lo, hi);
+        if (!(lo < hi)) continue;
+        // A column wider on either side than the estimate, then the ends as they are.
+        int a = static_cast<int>(std::floor(lo)) - 1, b = static_cast<int>(std::ceil(hi)) + 1;
+        a = std::max(a, x0);
+        b = std::min(b, x1);
+        while (a < b && !inside(a, y)) ++a;
+        while (a < b && !inside(b - 1, y)) --b;
+        if (a < b) cover_.add(y, a, b, index);
     }
 }
 
