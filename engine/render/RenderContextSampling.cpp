@@ -153,12 +153,68 @@ void RenderContext::drawReference(const ConvexRasterizer& raster, const FixedMap
     }
 }
 
+// Narrows columns [x0, x1) of row y to those whose sample can take a
+// texel inside the hull, or leaves them be where that is not known; false
+// when none can. A sample takes texels less than three texels from where
+// it lies, clamping to the edge included, as long as it lies within a
+// texel of the picture; both ends of the row are held to that, and steps
+// too small to wrap across it keep the points between them on the line.
+namespace {
+
+template <class Map>
+bool narrowToHull(const Map& map, const TexelHull& hull, int width, int height, bool linear, int targetWidth, int y,
+                  int& x0, int& x1) {
+    constexpr double kTexel = 4294967296.0;
+    constexpr std::int64_t kMaxStep = std::int64_t(1) << 40;
+    const auto ux = static_cast<std::int64_t>(map.ux), vx = static_cast<std::int64_t>(map.vx);
+    if (ux <= -kMaxStep || ux >= kMaxStep || vx <= -kMaxStep || vx >= kMaxStep || targetWidth >= (1 << 13)) return true;
+    const std::uint64_t round = linear ? texel::kHalfFraction : 0;
+    auto at = [&](std::uint64_t plane, std::uint64_t byX, std::uint64_t byY, int x) {
+        return static_cast<std::int64_t>(step(step(plane, x, byX), y, byY) + round);
+    };
+    const std::int64_t u0 = at(map.u, map.ux, map.uy, x0), u1 = at(map.u, map.ux, map.uy, x1 - 1);
+    const std::int64_t v0 = at(map.v, map.vx, map.vy, x0), v1 = at(map.v, map.vx, map.vy, x1 - 1);
+    const std::int64_t one = std::int64_t(1) << 32;
+    auto near = [&](std::int64_t c, int size) { return c >= -one && c <= static_cast<std::int64_t>(size) * one; };
+    if (!near(u0, width) || !near(u1, width) || !near(v0, height) || !near(v1, height)) return true;
+    const double u = static_cast<double>(u0) / kTexel, du = static_cast<double>(ux) / kTexel;
+    const double v = static_cast<double>(v0) / kTexel, dv = static_cast<double>(vx) / kTexel;
+    double lo = x0, hi = x1;
+    // lower <= c + (x - x0) * dc <= upper
+    auto keep = [&](double c, double dc, double lower, double upper) {
+        if (dc == 0) {
+            if (c < lower || c > upper) hi = lo - 1;
+            return;
+        }
+        const double a = (lower - c) / dc, b = (upper - c) / dc;
+        lo = std::max(lo, x0 + std::min(a, b));
+        hi = std::min(hi, x0 + std::max(a, b));
+    };
+    constexpr double kMargin = 3;
+    keep(u, du, hull.x0 - kMargin, hull.x1 + kMargin);
+    keep(v, dv, hull.y0 - kMargin, hull.y1 + kMargin);
+    keep(u + v, du + dv, hull.sum0 - 2 * kMargin, hull.sum1 + 2 * kMargin);
+    keep(u - v, du - dv, hull.diff0 - 2 * kMargin, hull.diff1 + 2 * kMargin);
+    if (!(lo <= hi)) return false;
+    // A column more on either side for the rounding of the estimate.
+    x0 = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
+    x1 = std::min(x1, static_cast<int>(std::ceil(hi)) + 2);
+    return x0 < x1;
+}
+
+}  // namespace
+
 // Rotated or sheared: the coordinates step along each span.
 void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                                 const Shading& shading, bool linear) {
+    // Where zero texels change nothing, only the pixels near the texels
+    // that hold anything are sampled.
+    const TexelHull* hull = shading.runs && !shading.custom && keepsUnderZero(shading.blend) ? &shading.runs->filledHull() : nullptr;
+    if (hull && hull->empty) return;
     for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
         int x0, x1;
         if (!raster.span(y, x0, x1)) continue;
+        if (hull && !narrowToHull(map, *hull, tex.width, tex.height, linear, target_.width, y, x0, x1)) continue;
         if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
         forVisible(y, x0, x1, [&](int a, int b) {
             const std::uint64_t u = step(step(map.u, a, map.ux), y, map.uy);

@@ -1,5 +1,6 @@
 #include "engine/textures/OpaqueRuns.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,6 +77,30 @@ const TexelBox& OpaqueRuns::opaqueBox() const {
         }
     }
     return box_;
+}
+
+const TexelHull& OpaqueRuns::filledHull() const {
+    if (hullFound_) return hull_;
+    hullFound_ = true;
+    const int height = static_cast<int>(filledStart.size()) - 1;
+    TexelHull& h = hull_;
+    for (int y = 0; y < height; ++y) {
+        if (filledBegin(y) == filledEnd(y)) continue;
+        // The first and last filled texels of the row bound it in every direction.
+        const int first = filledBegin(y)[0], last = filledEnd(y)[-1] - 1;
+        if (h.empty) {
+            h = TexelHull{false, first, last, y, y, first + y, last + y, first - y, last - y};
+            continue;
+        }
+        h.x0 = std::min(h.x0, first);
+        h.x1 = std::max(h.x1, last);
+        h.y1 = y;
+        h.sum0 = std::min(h.sum0, first + y);
+        h.sum1 = std::max(h.sum1, last + y);
+        h.diff0 = std::min(h.diff0, first - y);
+        h.diff1 = std::max(h.diff1, last - y);
+    }
+    return hull_;
 }
 
 }  // namespace eng

@@ -11,6 +11,13 @@ struct TexelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// Bounds of the texels (x, y) a picture holds anything in: of x, y, x + y
+// and x - y, an octagon around them. Empty when there are none.
+struct TexelHull {
+    bool empty = true;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0, sum0 = 0, sum1 = 0, diff0 = 0, diff1 = 0;  // inclusive
+};
+
 // Where a picture is opaque, and where it holds anything at all: per texel
 // row, the stretches of columns [x0, x1) whose alpha is 255, and those
 // whose texels are not all four bytes zero, left to right.
@@ -28,6 +35,7 @@ struct OpaqueRuns {
     static OpaqueRuns of(const std::uint8_t* pixels, int width, int height);
     // The largest rectangle of opaque texels, worked out on first use.
     const TexelBox& opaqueBox() const;
+    const TexelHull& filledHull() const;
     const std::int32_t* begin(int row) const { return bounds.data() + rowStart[static_cast<std::size_t>(row)]; }
     const std::int32_t* end(int row) const { return bounds.data() + rowStart[static_cast<std::size_t>(row) + 1]; }
     const std::int32_t* filledBegin(int row) const {
@@ -40,6 +48,8 @@ struct OpaqueRuns {
 private:
     mutable TexelBox box_;
     mutable bool boxFound_ = false;
+    mutable TexelHull hull_;
+    mutable bool hullFound_ = false;
 };
 
 }  // namespace eng

@@ -484,15 +484,20 @@ TEST_F(FastPathEqualityTest, HiddenPixelsLeftOutChangeNothing) {
 
 // Pictures of texels with nothing in them around and between what they
 // show: empty borders (or none, so that the edge texels are drawn where
-// clamping repeats them), holes, and among them now and then a texel of
-// alpha 0 with colour, which over adds all the same, or of alpha 1.
+// clamping repeats them) or the corners around a disc, holes, and among
+// them now and then a texel of alpha 0 with colour, which over adds all
+// the same, or of alpha 1.
 Texture* sparsePicture(Random& r) {
     const int w = 2 + r.below(120), h = 2 + r.below(90);
     const int bx = r.chance(40) ? 0 : r.below(w / 2 + 1), by = r.chance(40) ? 0 : r.below(h / 2 + 1);
     const int hx = r.below(w), hy = r.below(h), hr = r.chance(50) ? 0 : 1 + r.below(12);
+    const bool disc = r.chance(40);
+    const float cx = r.uniform(0, static_cast<float>(w)), cy = r.uniform(0, static_cast<float>(h));
+    const float radius = r.uniform(1, static_cast<float>(std::max(w, h)));
     Texture* t = fixtures::makeTexture(w, h, [&](int x, int y) {
         Color4B c = r.chance(70) ? Color4B(r.byte(), r.byte(), r.byte(), 255) : r.premultiplied();
-        const bool border = x < bx || x >= w - bx || y < by || y >= h - by;
+        const bool border = disc ? std::hypot(x + 0.5f - cx, y + 0.5f - cy) > radius
+                                 : x < bx || x >= w - bx || y < by || y >= h - by;
         if (border || (std::abs(x - hx) < hr && std::abs(y - hy) < hr)) c = Color4B();
         if (r.chance(3)) c = Color4B(static_cast<std::uint8_t>(r.byte() | 1), 0, 0, 0);
         if (r.chance(3)) c = Color4B(1, 0, 0, 1);
@@ -543,14 +548,17 @@ Draw sparseDraw(Random& r, int targetW, int targetH) {
     float x = r.uniform(-qw, static_cast<float>(targetW)), y = r.uniform(-qh, static_cast<float>(targetH));
     float sx = 1, sy = 1, angle = 0;
     std::ostringstream what;
-    switch (r.below(7)) {
+    switch (r.below(9)) {
         case 0: x = std::round(x), y = std::round(y), what << "whole"; break;
         case 1: y = std::round(y), what << "sideways"; break;
         case 2: what << "both ways"; break;
         case 3: sx = r.uniform(0.4f, 2.5f), y = std::round(y), what << "scaled across"; break;
         case 4: sy = r.uniform(0.4f, 2.5f), what << "scaled down"; break;
         case 5: sx = -1, what << "mirrored"; break;
-        default: angle = r.uniform(-60, 60) * 3.14159265f / 180, what << "rotated"; break;
+        default:
+            angle = r.uniform(-180, 180) * 3.14159265f / 180, sx = r.uniform(0.5f, 1.5f), sy = sx;
+            what << "rotated " << angle << " scaled " << sx;
+            break;
     }
     d.nodeToWorld = AffineTransform{sx * std::cos(angle), sx * std::sin(angle), -sy * std::sin(angle),
                                     sy * std::cos(angle), x, y};
