@@ -514,7 +514,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             if (linear && ((v >> 24) & 0xFF) != 0 && clampIndex(j, tex.height) != clampIndex(j + 1, tex.height)) break;
             int x0, x1;
             if (!raster.span(firstRow, x0, x1)) continue;
-            prefetchFor(firstRow + 1);
+            prefetchFor(firstRow + 2);
             const int jr = clampIndex(j, tex.height);
             const std::uint8_t* row = tex.row(jr) + offset;
             std::uint8_t* out = shading.blend == BlendFunc::disable() ? rowToReplace(firstRow, x0, x1) : rowToDraw(firstRow);
@@ -537,7 +537,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         rowsOf(y, j0, j1, fy);
         const int count = x1 - x0;
         ++(direct ? pathRows_.direct : pathRows_.filtered);
-        prefetchFor(y + 1);
+        prefetchFor(y + 2);
         if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
         const std::uint8_t* src;
         if (fy == 0) {
