@@ -59,6 +59,14 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     clip_ = clip;
     if (count < 3 || count > 4 || clip.empty()) return false;
 
+    // Corners near the clip (never NaN or infinite there) of an axis-aligned
+    // rectangle, the common sprite, take a short way.
+    const double gx0 = clip.x0 - kGuard, gx1 = clip.x1 + kGuard, gy0 = clip.y0 - kGuard, gy1 = clip.y1 + kGuard;
+    bool near = count == 4;
+    for (int i = 0; i < count && near; ++i)
+        near = points[i].x >= gx0 && points[i].x <= gx1 && points[i].y >= gy0 && points[i].y <= gy1;
+    if (near && setupRectangle(points, clip)) return firstRow_ <= lastRow_ && firstColumn_ <= lastColumn_;
+
     int n = count;
     bool far = false;
     for (int i = 0; i < n; ++i) {
@@ -157,6 +165,40 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
     firstColumn_ = static_cast<int>(std::max<std::int64_t>(box_.x0, fixedLo_));
     lastColumn_ = static_cast<int>(std::min<std::int64_t>(box_.x1 - 1, fixedHi_));
     return firstRow_ <= lastRow_ && firstColumn_ <= lastColumn_;
+}
+
+// Four corners snapped onto an axis-aligned rectangle, the common sprite:
+// the same state the general set-up leaves, without its loops. False, with
+// nothing set, for any other shape.
+bool ConvexRasterizer::setupRectangle(const Vec2* p, const PixelRect& clip) {
+    const std::int64_t x0 = toSubpixel(p[0].x), y0 = toSubpixel(p[0].y), x1 = toSubpixel(p[1].x), y1 = toSubpixel(p[1].y);
+    const std::int64_t x2 = toSubpixel(p[2].x), y2 = toSubpixel(p[2].y), x3 = toSubpixel(p[3].x), y3 = toSubpixel(p[3].y);
+    const bool rows = y0 == y1 && x1 == x2 && y2 == y3 && x3 == x0;  // first edge horizontal
+    const bool columns = x0 == x1 && y1 == y2 && x2 == x3 && y3 == y0;  // first edge vertical
+    if (!rows && !columns) return false;
+    const std::int64_t xa = std::min(x0, x2), xb = std::max(x0, x2), ya = std::min(y0, y2), yb = std::max(y0, y2);
+    if (xa == xb || ya == yb) return false;
+    // Counter-clockwise in the general set-up's sense: top (ya, to the right),
+    // right (xb, down), bottom (yb, to the left), left (xa, up).
+    allEdgeCount_ = 4;
+    allEdges_[0] = Edge{xa, ya, xb - xa, 0, 0};
+    allEdges_[1] = Edge{xb, ya, 0, yb - ya, -1};
+    allEdges_[2] = Edge{xb, yb, xa - xb, 0, -1};
+    allEdges_[3] = Edge{xa, yb, 0, ya - yb, 0};
+    fixedLo_ = std::max<std::int64_t>(clip.x0, ceil256(xa - 128));
+    fixedHi_ = std::min<std::int64_t>(clip.x1 - 1, floor256(xb - 129));
+    if (fixedLo_ > fixedHi_) return true;
+    const std::int64_t rowLo = std::max<std::int64_t>(clip.y0, ceil256(ya - 128));
+    const std::int64_t rowHi = std::min<std::int64_t>(clip.y1 - 1, floor256(yb - 129));
+    box_.y0 = static_cast<int>(std::max<std::int64_t>(ceil256(ya - 128), clip.y0));
+    box_.y1 = static_cast<int>(std::min<std::int64_t>(floor256(yb - 128), clip.y1 - 1)) + 1;
+    box_.x0 = static_cast<int>(std::max<std::int64_t>(ceil256(xa - 128), clip.x0));
+    box_.x1 = static_cast<int>(std::min<std::int64_t>(floor256(xb - 128), clip.x1 - 1)) + 1;
+    firstRow_ = static_cast<int>(std::max<std::int64_t>(box_.y0, rowLo));
+    lastRow_ = static_cast<int>(std::min<std::int64_t>(box_.y1 - 1, rowHi));
+    firstColumn_ = static_cast<int>(std::max<std::int64_t>(box_.x0, fixedLo_));
+    lastColumn_ = static_cast<int>(std::min<std::int64_t>(box_.x1 - 1, fixedHi_));
+    return true;
 }
 
 bool ConvexRasterizer::covers(int x, int y) const {

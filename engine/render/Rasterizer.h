@@ -73,6 +73,7 @@ private:
         std::int64_t x0, y0, dx, dy;
         std::int64_t bias;  // 0 on top and left edges, -1 elsewhere
     };
+    bool setupRectangle(const Vec2* points, const PixelRect& clip);
     Edge allEdges_[kMaxVertices];
     int allEdgeCount_ = 0;
     // The sloped edges; vertical edges bound every row alike and

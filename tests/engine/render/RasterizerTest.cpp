@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -158,4 +159,56 @@ TEST(Rasterizer, PolygonsOfAstronomicSizeGiveSpansInsideTheTarget) {
     ctx.fillPolygon(shapes[0].data(), 3, AffineTransform::identity(), kOne, kAdd);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) ASSERT_LE(grid.at(x, y), 1);
+}
+
+TEST(Rasterizer, AxisAlignedRectanglesCoverTheCentresInsideThemFromAnyCorner) {
+    // Corners on 1/256 pixel, on half pixels (ties on centres) and on whole
+    // ones, given from each corner in either direction, cut by clips of
+    // every kind: a centre is covered when it lies inside, or on the left or
+    // top edge.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coordinate(-3 * 256, 20 * 256), grid(0, 2), clipEdge(-2, 14);
+    int drawn = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int step = std::array<int, 3>{1, 128, 256}[static_cast<std::size_t>(grid(rng))];
+        auto snapped = [&] { return coordinate(rng) / step * step; };
+        const std::int64_t xa = snapped(), xb = snapped(), ya = snapped(), yb = snapped();
+        const Vec2 corners[4] = {{xa / 256.f, ya / 256.f}, {xb / 256.f, ya / 256.f}, {xb / 256.f, yb / 256.f}, {xa / 256.f, yb / 256.f}};
+        const int first = trial % 4;
+        const bool reversed = (trial / 4) % 2 == 1;
+        Vec2 quad[4];
+        for (int i = 0; i < 4; ++i) quad[i] = corners[(first + (reversed ? 4 - i : i)) % 4];
+        int cx0 = clipEdge(rng), cy0 = clipEdge(rng), cx1 = clipEdge(rng), cy1 = clipEdge(rng);
+        if (trial % 3 == 0) cx0 = 0, cy0 = 0, cx1 = 12, cy1 = 9;
+        const PixelRect clip{std::max(cx0, 0), std::max(cy0, 0), std::min(cx1, 12), std::min(cy1, 9)};
+        const std::int64_t left = std::min(xa, xb), right = std::max(xa, xb), top = std::min(ya, yb),
+                           bottom = std::max(ya, yb);
+        auto inside = [&](int x, int y) {
+            const std::int64_t px = x * 256 + 128, py = y * 256 + 128;
+            return x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1 && px >= left && px < right &&
+                   py >= top && py < bottom;
+        };
+        bool any = false;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x) any = any || inside(x, y);
+        ConvexRasterizer r;
+        const bool set = !clip.empty() && r.setup(quad, 4, clip);
+        ASSERT_EQ(set, any) << "trial " << trial;
+        if (!set) continue;
+        ++drawn;
+        EXPECT_TRUE(r.isRectangle()) << "trial " << trial;
+        for (int y = 0; y < 9; ++y) {
+            int x0 = 0, x1 = 0;
+            const bool spans = y >= r.firstRow() && y <= r.lastRow() && r.span(y, x0, x1);
+            for (int x = 0; x < 12; ++x) {
+                ASSERT_EQ(spans && x >= x0 && x < x1, inside(x, y)) << "trial " << trial << " span at " << x << "," << y;
+                ASSERT_EQ(r.covers(x, y), inside(x, y)) << "trial " << trial << " pixel " << x << "," << y;
+                if (inside(x, y)) {
+                    ASSERT_GE(x, r.firstColumn());
+                    ASSERT_LE(x, r.lastColumn());
+                }
+            }
+        }
+    }
+    EXPECT_GT(drawn, 500);
 }
