@@ -364,12 +364,33 @@ void copyRect(const BlendRect& r) {
         for (int y = 0; y < r.rows; ++y) copyFew(r.dst + y * r.dstStride, r.src + y * r.srcStride, r.n);
         return;
     }
-    const int last = r.n - X::kPixels;
-    for (int y = 0; y < r.rows; ++y) {
-        std::uint8_t* dst = r.dst + y * r.dstStride;
-        const std::uint8_t* src = r.src + y * r.srcStride;
-        for (int i = 0; i < last; i += X::kPixels) X::store(dst + i * 4, X::load(src + i * 4));
-        X::store(dst + last * 4, X::load(src + last * 4));
+    // Four registers a step and the rest one at a time, the last one ending
+    // on the row's end: a 64-pixel row is two steps. The fields are read
+    // once, as the stores could otherwise be taken to change them.
+    constexpr int k = X::kPixels;
+    const int n = r.n, rows = r.rows, last = n - k;
+    const std::ptrdiff_t dstStride = r.dstStride, srcStride = r.srcStride;
+    std::uint8_t* dst = r.dst;
+    const std::uint8_t* src = r.src;
+    auto step = [&](int i) {
+        const typename X::V a = X::load(src + i * 4), b = X::load(src + (i + k) * 4);
+        const typename X::V c = X::load(src + (i + 2 * k) * 4), d = X::load(src + (i + 3 * k) * 4);
+        X::store(dst + i * 4, a);
+        X::store(dst + (i + k) * 4, b);
+        X::store(dst + (i + 2 * k) * 4, c);
+        X::store(dst + (i + 3 * k) * 4, d);
+    };
+    if (n % (4 * k) == 0) {
+        // Rows of whole steps, as power-of-two pictures have: nothing else to test.
+        for (int y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+            for (int i = 0; i < n; i += 4 * k) step(i);
+        return;
+    }
+    for (int y = 0; y < rows; ++y, dst += dstStride, src += srcStride) {
+        int i = 0;
+        for (; i + 4 * k <= n; i += 4 * k) step(i);
+        for (; i < last; i += k) X::store(dst + i * 4, X::load(src + i * 4));
+        if (i < n) X::store(dst + last * 4, X::load(src + last * 4));
     }
 }
 

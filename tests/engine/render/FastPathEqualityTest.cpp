@@ -351,6 +351,47 @@ TEST_F(FastPathEqualityTest, RectanglesInOneCallDrawWhatTheReferenceDraws) {
     EXPECT_GT(reached.direct, 0);
 }
 
+// Whole-pixel copies of pictures of every width a row copy splits
+// differently (whole steps of four registers of either set, steps and
+// single registers, a ragged end), upright or flipped, onto a target
+// that holds them whole or cuts them at its edges.
+TEST_F(FastPathEqualityTest, CopiesOfEveryRowWidthDrawWhatTheReferenceDraws) {
+    const std::vector<pixel::KernelSet> sets = fastSets();
+    ASSERT_FALSE(sets.empty());
+    Random r(41);
+    const Color4B white(255, 255, 255, 255);
+    for (int width : {4, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 40, 48, 63, 64, 65, 96, 100, 127, 128, 130}) {
+        for (int trial = 0; trial < 6; ++trial) {
+            const int h = 1 + r.below(40);
+            Texture* t = fixtures::makeTexture(width, h, [&](int, int) { return r.premultiplied(); });
+            const float w = static_cast<float>(width), fh = static_cast<float>(h);
+            const TexturedQuad quad{{{0, fh, 0}, white, {0, 0}}, {{0, 0, 0}, white, {0, 1}},
+                                    {{w, fh, 0}, white, {1, 0}}, {{w, 0, 0}, white, {1, 1}}};
+            // Inside the target for the first four trials, over its left edge after.
+            const bool flipped = trial % 2 == 1;
+            const float x = static_cast<float>(trial < 4 ? r.below(20) : r.below(40) - 30), y = static_cast<float>(r.below(20));
+            const AffineTransform at{1, 0, 0, flipped ? -1.f : 1.f, x, flipped ? y + fh : y};
+            const Target start = makeTarget(width + 20, h + 20, r);
+            Target reference = start;
+            reference.surface.pixels = reference.pixels.data();
+            RenderContext ref(reference.surface, AffineTransform::identity());
+            ref.setKernelSet(pixel::KernelSet::Reference);
+            ref.drawQuad(quad, at, t, nullptr, BlendFunc::disable());
+            for (pixel::KernelSet set : sets) {
+                Target fast = start;
+                fast.surface.pixels = fast.pixels.data();
+                RenderContext ctx(fast.surface, AffineTransform::identity());
+                ctx.setKernelSet(set);
+                ctx.drawQuad(quad, at, t, nullptr, BlendFunc::disable());
+                ctx.flush();
+                ASSERT_EQ(firstDifference(reference, fast), "") << pixel::kernelSetName(set) << ", width " << width
+                                                               << (flipped ? " flipped" : "") << " at " << x << ", " << y;
+                EXPECT_EQ(ctx.getPathRows().direct, x + w > 0 ? h : 0) << pixel::kernelSetName(set) << ", width " << width;
+            }
+        }
+    }
+}
+
 // Pictures that hide much of what is under them: opaque texels with a few
 // of every other alpha among them (254 too), and now and then a hole.
 Texture* mostlyOpaquePicture(Random& r) {
