@@ -26,7 +26,14 @@ bool plane(const Vec2* p, const double* value, double& c0, double& cx, double& c
     return std::isfinite(c0) && std::isfinite(cx) && std::isfinite(cy);
 }
 
-bool sameColor(const Color4B& a, const Color4B& b) { return a == b; }
+// As one word: the four bytes compared one at a time cost more than the test is worth.
+static_assert(sizeof(Color4B) == 4, "a colour is four bytes");
+bool sameColor(const Color4B& a, const Color4B& b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return x == y;
+}
 
 }  // namespace
 

@@ -172,7 +172,11 @@ private:
         if (heldCount_ == held_.size()) held_.emplace_back();
         return held_[heldCount_++];
     }
-    void drawHeld();
+    // Checked inline: most draws, and every flush of a render texture, have none.
+    void drawHeld() {
+        if (heldCount_ != 0 && drawing_ < 0) drawAllHeld();
+    }
+    void drawAllHeld();
     void releaseHeld();
     // Marks in cover_ the pixels held draw index sets without reading them.
     void coverBy(const Held& held, int index);

@@ -24,8 +24,7 @@ void RenderContext::releaseHeld() {
     heldCount_ = 0;
 }
 
-void RenderContext::drawHeld() {
-    if (heldCount_ == 0 || drawing_ >= 0) return;
+void RenderContext::drawAllHeld() {
     cover_.reset(target_.height);
     for (int i = static_cast<int>(heldCount_) - 1; i >= 0; --i) coverBy(held_[static_cast<std::size_t>(i)], i);
     // A clear waiting on a row the draws set whole, without reading it, is never seen.
