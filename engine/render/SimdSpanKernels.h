@@ -372,23 +372,30 @@ void copyRect(const BlendRect& r) {
     const std::ptrdiff_t dstStride = r.dstStride, srcStride = r.srcStride;
     std::uint8_t* dst = r.dst;
     const std::uint8_t* src = r.src;
-    auto step = [&](int i) {
-        const typename X::V a = X::load(src + i * 4), b = X::load(src + (i + k) * 4);
-        const typename X::V c = X::load(src + (i + 2 * k) * 4), d = X::load(src + (i + 3 * k) * 4);
-        X::store(dst + i * 4, a);
-        X::store(dst + (i + k) * 4, b);
-        X::store(dst + (i + 2 * k) * 4, c);
-        X::store(dst + (i + 3 * k) * 4, d);
+    auto step = [](std::uint8_t* to, const std::uint8_t* from, int i) {
+        const typename X::V a = X::load(from + i * 4), b = X::load(from + (i + k) * 4);
+        const typename X::V c = X::load(from + (i + 2 * k) * 4), d = X::load(from + (i + 3 * k) * 4);
+        X::store(to + i * 4, a);
+        X::store(to + (i + k) * 4, b);
+        X::store(to + (i + 2 * k) * 4, c);
+        X::store(to + (i + 3 * k) * 4, d);
     };
     if (n % (4 * k) == 0) {
-        // Rows of whole steps, as power-of-two pictures have: nothing else to test.
-        for (int y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
-            for (int i = 0; i < n; i += 4 * k) step(i);
+        // Rows of whole steps, as power-of-two pictures have: nothing else
+        // to test, and two rows a turn of the loop.
+        int y = 0;
+        for (; y + 2 <= rows; y += 2, dst += 2 * dstStride, src += 2 * srcStride)
+            for (int i = 0; i < n; i += 4 * k) {
+                step(dst, src, i);
+                step(dst + dstStride, src + srcStride, i);
+            }
+        if (y < rows)
+            for (int i = 0; i < n; i += 4 * k) step(dst, src, i);
         return;
     }
     for (int y = 0; y < rows; ++y, dst += dstStride, src += srcStride) {
         int i = 0;
-        for (; i + 4 * k <= n; i += 4 * k) step(i);
+        for (; i + 4 * k <= n; i += 4 * k) step(dst, src, i);
         for (; i < last; i += k) X::store(dst + i * 4, X::load(src + i * 4));
         if (i < n) X::store(dst + last * 4, X::load(src + last * 4));
     }
