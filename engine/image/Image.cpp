@@ -50,7 +50,7 @@ void Image::allocate(int width, int height, bool hasAlpha, bool premultiplied) {
     width_ = width;
     height_ = height;
     size_ = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    pixels_.reset(new std::uint8_t[size_]);
+    pixels_.reset(CacheLineAllocator<std::uint8_t>().allocate(size_));
     hasAlpha_ = hasAlpha;
     premultiplied_ = premultiplied;
 }

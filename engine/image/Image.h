@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/CacheLineAllocator.h"
 #include "engine/base/Ref.h"
 
 namespace eng {
@@ -55,7 +56,13 @@ private:
     int height_ = 0;
     bool hasAlpha_ = false;
     bool premultiplied_ = false;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    // On a cache line, as textures are: the heap hands out large buffers at
+    // a page plus a 16-byte header, which put every row of a screen frame
+    // off a line and half its wide stores across two.
+    struct ReleasePixels {
+        void operator()(std::uint8_t* p) const { CacheLineAllocator<std::uint8_t>().deallocate(p, 0); }
+    };
+    std::unique_ptr<std::uint8_t[], ReleasePixels> pixels_;
     std::size_t size_ = 0;
 };
 
