@@ -423,14 +423,18 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             j0 = j1 = clampIndex(floorIndex(v), tex.height);
         }
     };
+    // Row y's pixels within the planned columns; false when there are none.
+    auto columnSpan = [&](int y, int& x0, int& x1) {
+        if (!raster.span(y, x0, x1)) return false;
+        x0 = std::max(x0, bx0);
+        x1 = std::min(x1, bx1);
+        return x0 < x1;
+    };
     // Asks for the texels row y will read, where known only those of the
     // pixels no later draw hides.
     auto prefetchFor = [&](int y) {
         int x0, x1;
-        if (y > raster.lastRow() || !raster.span(y, x0, x1)) return;
-        x0 = std::max(x0, bx0);
-        x1 = std::min(x1, bx1);
-        if (x0 >= x1) return;
+        if (y > raster.lastRow() || !columnSpan(y, x0, x1)) return;
         int j0, j1;
         unsigned fy;
         rowsOf(y, j0, j1, fy);
@@ -528,10 +532,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     unsigned lastFy = 0;
     for (int y = firstRow; y <= raster.lastRow(); ++y) {
         int x0, x1;
-        if (!raster.span(y, x0, x1)) continue;
-        x0 = std::max(x0, bx0);
-        x1 = std::min(x1, bx1);
-        if (x0 >= x1) continue;
+        if (!columnSpan(y, x0, x1)) continue;
         int j0, j1;
         unsigned fy;
         rowsOf(y, j0, j1, fy);
