@@ -108,6 +108,23 @@ struct Draw {
 // blend or fill in one call for the functions the game draws most with.
 enum class Mix { Any, Rectangles };
 
+TexturedVertex texturedVertex(float x, float y, float u, float v, const Color4B& color) {
+    TexturedVertex t;
+    t.position = {x, y, 0};
+    t.texCoord = {u, v};
+    t.color = color;
+    return t;
+}
+
+// The draw's strip: a w x h quad from the origin over texture
+// coordinates u0..u1, v0..v1, every corner in one colour.
+void setQuad(Draw& d, float w, float h, float u0, float v0, float u1, float v1, const Color4B& color) {
+    d.strip[0] = texturedVertex(0, h, u0, v0, color);
+    d.strip[1] = texturedVertex(0, 0, u0, v1, color);
+    d.strip[2] = texturedVertex(w, h, u1, v0, color);
+    d.strip[3] = texturedVertex(w, 0, u1, v1, color);
+}
+
 // A picture's quad under one of the maps the game draws with: whole-pixel
 // copies (mirrored too), fractional offsets, scales, rotations (right
 // angles and any), far beyond the target, or a strip whose corners and
@@ -129,17 +146,7 @@ Draw randomDraw(Random& r, int targetW, int targetH, Mix mix) {
         color = Color4B(static_cast<std::uint8_t>(r.byte() * o / 255), static_cast<std::uint8_t>(r.byte() * o / 255),
                         static_cast<std::uint8_t>(r.byte() * o / 255), o);
     }
-    auto vertex = [&](float x, float y, float u, float v) {
-        TexturedVertex t;
-        t.position = {x, y, 0};
-        t.texCoord = {u, v};
-        t.color = color;
-        return t;
-    };
-    d.strip[0] = vertex(0, h, u0, v0);
-    d.strip[1] = vertex(0, 0, u0, v1);
-    d.strip[2] = vertex(w, h, u1, v0);
-    d.strip[3] = vertex(w, 0, u1, v1);
+    setQuad(d, w, h, u0, v0, u1, v1, color);
 
     const float cx = r.uniform(-10, static_cast<float>(targetW) + 10), cy = r.uniform(-10, static_cast<float>(targetH) + 10);
     float sx = 1, sy = 1, angle = 0;
@@ -209,8 +216,8 @@ Draw randomDraw(Random& r, int targetW, int targetH, Mix mix) {
         what << ", uneven strip";
     }
     if (!rectangles && r.chance(8)) {
-        d.strip[4] = vertex(2 * w, h, u1, v0);
-        d.strip[5] = vertex(2 * w, 0, u1, v1);
+        d.strip[4] = texturedVertex(2 * w, h, u1, v0, color);
+        d.strip[5] = texturedVertex(2 * w, 0, u1, v1, color);
         d.count = 6;
         what << ", six vertices";
     }
@@ -424,17 +431,7 @@ Draw sceneDraw(Random& r, int targetW, int targetH, Texture* target) {
         const float w = static_cast<float>(d.texture->getPixelsWide()), h = static_cast<float>(d.texture->getPixelsHigh());
         Color4B color(255, 255, 255, 255);
         if (r.chance(15)) color = r.chance(50) ? Color4B(200, 120, 40, 255) : Color4B(254, 254, 254, 254);
-        auto vertex = [&](float x, float y, float u, float v) {
-            TexturedVertex t;
-            t.position = {x, y, 0};
-            t.texCoord = {u, v};
-            t.color = color;
-            return t;
-        };
-        d.strip[0] = vertex(0, h, 0, 0);
-        d.strip[1] = vertex(0, 0, 0, 1);
-        d.strip[2] = vertex(w, h, 1, 0);
-        d.strip[3] = vertex(w, 0, 1, 1);
+        setQuad(d, w, h, 0, 0, 1, 1, color);
         d.count = 4;
         d.program = nullptr;
         float x = r.uniform(-w, static_cast<float>(targetW)), y = r.uniform(-h, static_cast<float>(targetH));
@@ -575,17 +572,7 @@ Draw sparseDraw(Random& r, int targetW, int targetH) {
     if (r.chance(30)) u0 = -r.uniform(0, 0.35f), u1 = 1 + r.uniform(0, 0.35f);
     if (r.chance(20)) v0 = -r.uniform(0, 0.35f), v1 = 1 + r.uniform(0, 0.35f);
     const float qw = w * (u1 - u0), qh = h * (v1 - v0);
-    auto vertex = [&](float x, float y, float u, float v) {
-        TexturedVertex t;
-        t.position = {x, y, 0};
-        t.texCoord = {u, v};
-        t.color = color;
-        return t;
-    };
-    d.strip[0] = vertex(0, qh, u0, v0);
-    d.strip[1] = vertex(0, 0, u0, v1);
-    d.strip[2] = vertex(qw, qh, u1, v0);
-    d.strip[3] = vertex(qw, 0, u1, v1);
+    setQuad(d, qw, qh, u0, v0, u1, v1, color);
     float x = r.uniform(-qw, static_cast<float>(targetW)), y = r.uniform(-qh, static_cast<float>(targetH));
     float sx = 1, sy = 1, angle = 0;
     std::ostringstream what;
