@@ -38,6 +38,19 @@ private:
     std::size_t width_, height_;
 };
 
+// The sum of count(i, k) over [i, end) in pieces k that each stay in one
+// row of every picture walked.
+template <class Count, class... Pictures>
+std::size_t countInRowPieces(std::size_t i, std::size_t end, Count count, const Pictures&... pictures) {
+    std::size_t found = 0;
+    while (i < end) {
+        const std::size_t k = std::min({end - i, pictures.leftInRow(i)...});
+        found += count(i, k);
+        i += k;
+    }
+    return found;
+}
+
 // The smallest count whose share of n, in single precision, is above the
 // tolerance (walk + 1 when none within the walk is). The share grows with
 // the count, so the walk fails exactly when its count reaches this.
@@ -95,13 +108,9 @@ bool MiniGameBase::isSameTextureShape(eng::RenderTexture* a, eng::RenderTexture*
     const std::size_t walk = std::min({static_cast<std::size_t>(n), pa.pixels(), pb.pixels()});
     float share = 0.f;
     const bool result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
-        std::size_t found = 0;
-        for (const std::size_t end = i + count; i < end;) {
-            const std::size_t k = std::min({end - i, pa.leftInRow(i), pb.leftInRow(i)});
-            found += eng::countAlphaDifferences(pa.at(i), pb.at(i), k);
-            i += k;
-        }
-        return found;
+        return countInRowPieces(
+            i, i + count,
+            [&](std::size_t j, std::size_t k) { return eng::countAlphaDifferences(pa.at(j), pb.at(j), k); }, pa, pb);
     });
     if (result) eng::engineLog("MiniGameBase::isSameTextureShape -> difference = %f", static_cast<double>(share));
     return result;
@@ -126,13 +135,8 @@ bool MiniGameBase::isEraserTexture(eng::RenderTexture* texture, float tolerance)
     const std::size_t walk = std::min(static_cast<std::size_t>(n), p.pixels());
     float share = 0.f;
     const bool result = withinTolerance(walk, n, tolerance, share, [&](std::size_t i, std::size_t count) {
-        std::size_t found = 0;
-        for (const std::size_t end = i + count; i < end;) {
-            const std::size_t k = std::min(end - i, p.leftInRow(i));
-            found += eng::countAlphaAbove(p.at(i), k, kEraserTrace);
-            i += k;
-        }
-        return found;
+        return countInRowPieces(
+            i, i + count, [&](std::size_t j, std::size_t k) { return eng::countAlphaAbove(p.at(j), k, kEraserTrace); }, p);
     });
     if (result) eng::engineLog("MiniGameBase::isEraserTexture -> difference = %f", static_cast<double>(share));
     return result;
