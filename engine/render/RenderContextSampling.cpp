@@ -393,8 +393,10 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     // Columns one texel apart read texels known from the column alone.
     const UnitSteps steps = unitSteps(step(map.u, bx0, map.ux), map.ux, bx1 - bx0, linear);
     const ColumnTexels texels{steps.found && steps.sign > 0, steps.first - bx0, steps.fraction != 0 ? 1 : 0};
-    // Zero texels drawn change nothing there: their columns are left out.
-    const bool skipZero = texels.known && shading.runs && !shading.custom && keepsUnderZero(shading.blend);
+    // Zero texels drawn change nothing there: their columns are left out
+    // of pictures that hold enough of them.
+    const bool skipZero =
+        texels.known && shading.runs && shading.runs->sparse && !shading.custom && keepsUnderZero(shading.blend);
     // The bytes of a texture row the columns read, to ask for ahead.
     int readFirst = 1 << 30, readEnd = 0;
     for (const ColumnRun& run : columnRuns_) {
@@ -577,6 +579,22 @@ bool RenderContext::findFilled(const OpaqueRuns& runs, int width, const ColumnTe
         lo = t[0] == 0 ? x0 : std::max<std::int64_t>(t[0] - columns.shift - columns.pair, x0);
         hi = t[1] == width ? x1 : std::min<std::int64_t>(t[1] - columns.shift, x1);
     };
+    // Rows of one stretch or none, as brushes and most props have: one
+    // stretch around both, found without the walk, which costs a small
+    // picture more per row than leaving out its zero texels saves. The
+    // zero texels between the two rows' stretches change nothing drawn.
+    const OpaqueRuns::FilledRow& ra = runs.filledRows[static_cast<std::size_t>(j0)];
+    const OpaqueRuns::FilledRow& rb = runs.filledRows[static_cast<std::size_t>(j1)];
+    if (ra.single && rb.single) {
+        const std::int32_t t[2] = {std::min(ra.x0, rb.x0), std::max(ra.x1, rb.x1)};
+        if (t[0] >= t[1]) return false;
+        std::int64_t lo, hi;
+        columnsOf(t, lo, hi);
+        if (lo >= hi) return false;
+        filled_.push_back(static_cast<std::int32_t>(lo));
+        filled_.push_back(static_cast<std::int32_t>(hi));
+        return true;
+    }
     const std::int32_t *a = runs.filledBegin(j0), *aEnd = runs.filledEnd(j0);
     const std::int32_t *b = j1 != j0 ? runs.filledBegin(j1) : aEnd, *bEnd = j1 != j0 ? runs.filledEnd(j1) : aEnd;
     // Both rows' stretches in order, joined where they touch or overlap.

@@ -1,12 +1,17 @@
 #include "engine/textures/OpaqueRuns.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace eng {
 
 namespace {
+
+// Zero texels a row must hold on average to be worth leaving out: finding
+// them costs about as much as blending twenty pixels.
+constexpr long kSparseRowTexels = 32;
 
 // Appends row's stretches of columns for which has(x) holds.
 template <class Has>
@@ -29,6 +34,7 @@ OpaqueRuns OpaqueRuns::of(const std::uint8_t* pixels, int width, int height) {
     runs.width = width;
     runs.rowStart.reserve(static_cast<std::size_t>(height) + 1);
     runs.filledStart.reserve(static_cast<std::size_t>(height) + 1);
+    runs.filledRows.reserve(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         runs.rowStart.push_back(static_cast<std::uint32_t>(runs.bounds.size()));
         runs.filledStart.push_back(static_cast<std::uint32_t>(runs.filledBounds.size()));
@@ -39,9 +45,18 @@ OpaqueRuns OpaqueRuns::of(const std::uint8_t* pixels, int width, int height) {
             std::memcpy(&t, row + x * 4, 4);
             return t != 0;
         });
+        const std::size_t first = runs.filledStart.back(), end = runs.filledBounds.size();
+        if (first == end) {
+            runs.filledRows.push_back({INT32_MAX, INT32_MIN, true});
+        } else {
+            runs.filledRows.push_back({runs.filledBounds[first], runs.filledBounds[end - 1], end - first == 2});
+        }
     }
     runs.rowStart.push_back(static_cast<std::uint32_t>(runs.bounds.size()));
     runs.filledStart.push_back(static_cast<std::uint32_t>(runs.filledBounds.size()));
+    long filled = 0;
+    for (std::size_t k = 0; k < runs.filledBounds.size(); k += 2) filled += runs.filledBounds[k + 1] - runs.filledBounds[k];
+    runs.sparse = static_cast<long>(width) * height - filled >= kSparseRowTexels * height;
     return runs;
 }
 

@@ -29,6 +29,17 @@ struct OpaqueRuns {
     // zero; colour with alpha 0 is not zero.
     std::vector<std::int32_t> filledBounds;
     std::vector<std::uint32_t> filledStart;
+    // Per row, the first filled texel and the end of the last, and whether
+    // the row holds one stretch or none; an empty row has x0 above and x1
+    // below every column, so that it drops out of a min and a max.
+    struct FilledRow {
+        std::int32_t x0, x1;
+        bool single;
+    };
+    std::vector<FilledRow> filledRows;
+    // Whether rows hold, on average, enough zero texels that leaving them
+    // out saves more than finding them costs a row.
+    bool sparse = false;
 
     int width = 0;
 
