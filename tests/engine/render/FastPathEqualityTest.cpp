@@ -522,21 +522,25 @@ TEST_F(FastPathEqualityTest, HiddenPixelsLeftOutChangeNothing) {
 
 // Pictures of texels with nothing in them around and between what they
 // show: empty borders (or none, so that the edge texels are drawn where
-// clamping repeats them) or the corners around a disc, holes, and among
-// them now and then a texel of alpha 0 with colour, which over adds all
-// the same, or of alpha 1.
+// clamping repeats them) or the corners around a disc, holes, windows
+// (bands of empty columns across the middle rows, so that rows hold
+// several stretches), and among them now and then a texel of alpha 0 with
+// colour, which over adds all the same, or of alpha 1. Pictures with few
+// zero texels a row are drawn whole, so many are wide enough to hold more.
 Texture* sparsePicture(Random& r) {
-    const int w = 2 + r.below(120), h = 2 + r.below(90);
+    const int w = 2 + r.below(180), h = 2 + r.below(90);
     const int bx = r.chance(40) ? 0 : r.below(w / 2 + 1), by = r.chance(40) ? 0 : r.below(h / 2 + 1);
     const int hx = r.below(w), hy = r.below(h), hr = r.chance(50) ? 0 : 1 + r.below(12);
     const bool disc = r.chance(40);
+    const int band = r.chance(30) ? 2 + r.below(24) : 0;
     const float cx = r.uniform(0, static_cast<float>(w)), cy = r.uniform(0, static_cast<float>(h));
     const float radius = r.uniform(1, static_cast<float>(std::max(w, h)));
     Texture* t = fixtures::makeTexture(w, h, [&](int x, int y) {
         Color4B c = r.chance(70) ? Color4B(r.byte(), r.byte(), r.byte(), 255) : r.premultiplied();
         const bool border = disc ? std::hypot(x + 0.5f - cx, y + 0.5f - cy) > radius
                                  : x < bx || x >= w - bx || y < by || y >= h - by;
-        if (border || (std::abs(x - hx) < hr && std::abs(y - hy) < hr)) c = Color4B();
+        const bool window = band > 0 && (x / band) % 2 == 1 && y >= h / 8 && y < h - h / 8;
+        if (border || window || (std::abs(x - hx) < hr && std::abs(y - hy) < hr)) c = Color4B();
         if (r.chance(3)) c = Color4B(static_cast<std::uint8_t>(r.byte() | 1), 0, 0, 0);
         if (r.chance(3)) c = Color4B(1, 0, 0, 1);
         return c;
