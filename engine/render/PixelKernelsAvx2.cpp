@@ -120,12 +120,13 @@ void filterColumnsAvx2(std::uint8_t* out, const std::uint8_t* row, const std::in
     for (; k < n; ++k) filterColumnTail(out + k * 4, row + offsets[k], weights[k]);
 }
 
-// Coordinates of four pixels a register: indexes, fractions and the texel
-// pairs. Clamping to the edge needs no texel that is not there: an index
-// before the first column takes the first pair with all the weight on its
-// left texel, one at or past the last column the last pair with all of it
-// on the right, which gives the same sample; likewise for rows. The
-// indexes sit in the low 32 bits of each 64-bit lane, the high ones zero.
+// Where the texel pairs of four samples are and their fractions, for
+// samples near the edge: clamping needs no texel that is not there. An
+// index before the first column takes the first pair with all the weight
+// on its left texel, one at or past the last column the last pair with
+// all of it on the right, which gives the same sample; likewise for rows.
+// The indexes sit in the low 32 bits of each 64-bit lane, the high ones
+// zero.
 struct QuadTaps {
     Avx2::V fx, fy;
     const std::uint8_t* top[4];
@@ -139,7 +140,7 @@ inline Avx2::V clampToPairs(Avx2::V index, Avx2::V fraction, int lastPair, Avx2:
     return _mm256_max_epi32(_mm256_min_epi32(index, limit), zero);
 }
 
-inline void quadTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q) {
+inline void clampedTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q) {
     const Avx2::V mask = _mm256_set1_epi64x(0xFF);
     q.fx = _mm256_and_si256(_mm256_srli_epi64(u, 24), mask);
     q.fy = _mm256_and_si256(_mm256_srli_epi64(v, 24), mask);
@@ -158,50 +159,90 @@ inline void quadTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q) {
     for (int m = 0; m < 4; ++m) q.top[m] = tex.texels + o[m];
 }
 
-// Four bilinear samples as 16-bit lanes (0 1 | 2 3).
-inline Avx2::V bilinearFour(const QuadTaps& q, std::size_t stride) {
-    const Avx2::V topPairs = Avx2::pairBytes(q.top[0], q.top[1], q.top[2], q.top[3]);
-    const Avx2::V bottomPairs =
-        Avx2::pairBytes(q.top[0] + stride, q.top[1] + stride, q.top[2] + stride, q.top[3] + stride);
-    // Samples among empty texels are empty.
-    if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
-    const Avx2::V full = Avx2::set16(256);
-    // Each fraction from the low 16 bits of its 64-bit lane to four lanes.
-    const Avx2::V wrx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(q.fx, 0), 0);
-    const Avx2::V wry = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(q.fy, 0), 0);
-    const Avx2::V wlx = Avx2::sub16(full, wrx), wly = Avx2::sub16(full, wry);
-    const Avx2::V top = lerpLanes<Avx2>(Avx2::lo8(topPairs), Avx2::hi8(topPairs), wlx, wrx);
-    const Avx2::V bottom = lerpLanes<Avx2>(Avx2::lo8(bottomPairs), Avx2::hi8(bottomPairs), wlx, wrx);
-    return lerpLanes<Avx2>(top, bottom, wly, wry);
+// a + ((b - a) * w + 128) >> 8 for w in 0..256, the same as
+// (a * (256 - w) + b * w + 128) >> 8: (b - a) * 128 fits a 16-bit lane, and
+// its rounding multiply by w over 2^15 rounds the same way.
+inline Avx2::V lerpBy(Avx2::V a, Avx2::V b, Avx2::V w) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w));
 }
 
-void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v, std::uint64_t du,
+// Four texel pairs as (a0 a1 b0 b1 | a2 a3 b2 b3): the low and the high
+// bytes of each half are then the left and the right texels.
+inline Avx2::V pairsOf(const std::uint8_t* const* p, std::size_t offset) {
+    const __m128i lo = _mm_unpacklo_epi32(Avx2::loadPair(p[0] + offset), Avx2::loadPair(p[1] + offset));
+    const __m128i hi = _mm_unpacklo_epi32(Avx2::loadPair(p[2] + offset), Avx2::loadPair(p[3] + offset));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Four bilinear samples as 16-bit lanes (0 1 | 2 3) from the top texel
+// pair of each and the weights of the right and of the lower texels, each
+// spread over its pixel's four lanes.
+inline Avx2::V bilinearFour(const std::uint8_t* const* top, std::size_t stride, Avx2::V wx, Avx2::V wy) {
+    const Avx2::V topPairs = pairsOf(top, 0), bottomPairs = pairsOf(top, stride);
+    // Samples among empty texels are empty.
+    if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
+    const Avx2::V upper = lerpBy(Avx2::lo8(topPairs), Avx2::hi8(topPairs), wx);
+    const Avx2::V lower = lerpBy(Avx2::lo8(bottomPairs), Avx2::hi8(bottomPairs), wx);
+    return lerpBy(upper, lower, wy);
+}
+
+// The low byte (the fraction of a coordinate shifted down by 24) or the low
+// two bytes of each 64-bit lane, in that lane's four 16-bit lanes.
+inline Avx2::V spreadByte(Avx2::V x) {
+    return _mm256_shuffle_epi8(x, _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 8, -1, 8, -1, 8, -1, 8, -1,  //
+                                                   0, -1, 0, -1, 0, -1, 0, -1, 8, -1, 8, -1, 8, -1, 8, -1));
+}
+inline Avx2::V spreadWord(Avx2::V x) {
+    return _mm256_shuffle_epi8(x, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9,  //
+                                                   0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9));
+}
+
+// Four samples at the coordinates in the lanes of u and v (the half
+// fraction added); with inside, every one of them has both its texel pairs
+// and no clamping is needed.
+inline Avx2::V sampleFour(const TexelGrid& tex, Avx2::V u, Avx2::V v, Avx2::V stride, bool inside) {
+    if (inside) {
+        const Avx2::V offset = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), stride),
+                                                _mm256_slli_epi64(_mm256_srli_epi64(u, 32), 2));
+        alignas(32) std::uint64_t o[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(o), offset);
+        const std::uint8_t* top[4];
+        for (int m = 0; m < 4; ++m) top[m] = tex.texels + o[m];
+        return bilinearFour(top, tex.stride, spreadByte(_mm256_srli_epi64(u, 24)), spreadByte(_mm256_srli_epi64(v, 24)));
+    }
+    QuadTaps q;
+    clampedTaps(tex, u, v, q);
+    return bilinearFour(q.top, tex.stride, spreadWord(q.fx), spreadWord(q.fy));
+}
+
+void sampleLinearAvx2(std::uint8_t* out, const TexelGrid& grid, std::uint64_t u, std::uint64_t v, std::uint64_t du,
                       std::uint64_t dv, int n) {
-    if (tex.width < 2 || tex.height < 2) {
+    if (grid.width < 2 || grid.height < 2) {
         // No pair of texels to clamp to.
-        for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::linearSample(tex, u, v));
+        for (int k = 0; k < n; ++k, u += du, v += dv) texel::put(out + k * 4, texel::linearSample(grid, u, v));
         return;
     }
+    // A copy, which the stores to out cannot change, keeps the texture's
+    // fields in registers.
+    const TexelGrid tex = grid;
+    const PairSpan pairs(tex, du, dv);
     // The half fraction that rounds to the nearest 1/256 is added once here.
-    const std::uint64_t u0 = u + texel::kHalfFraction, v0 = v + texel::kHalfFraction;
-    Avx2::V us = _mm256_set_epi64x(static_cast<long long>(u0 + 3 * du), static_cast<long long>(u0 + 2 * du),
-                                   static_cast<long long>(u0 + du), static_cast<long long>(u0));
-    Avx2::V vs = _mm256_set_epi64x(static_cast<long long>(v0 + 3 * dv), static_cast<long long>(v0 + 2 * dv),
-                                   static_cast<long long>(v0 + dv), static_cast<long long>(v0));
+    std::uint64_t su = u + texel::kHalfFraction, sv = v + texel::kHalfFraction;
+    Avx2::V us = _mm256_set_epi64x(static_cast<long long>(su + 3 * du), static_cast<long long>(su + 2 * du),
+                                   static_cast<long long>(su + du), static_cast<long long>(su));
+    Avx2::V vs = _mm256_set_epi64x(static_cast<long long>(sv + 3 * dv), static_cast<long long>(sv + 2 * dv),
+                                   static_cast<long long>(sv + dv), static_cast<long long>(sv));
     const Avx2::V du4 = _mm256_set1_epi64x(static_cast<long long>(4 * du));
     const Avx2::V dv4 = _mm256_set1_epi64x(static_cast<long long>(4 * dv));
-    QuadTaps q;
+    const Avx2::V stride = _mm256_set1_epi64x(static_cast<long long>(tex.stride));
     alignas(32) std::uint8_t last[32];
-    for (int k = 0; k < n; k += 8) {
-        quadTaps(tex, us, vs, q);
-        const Avx2::V first = bilinearFour(q, tex.stride);
+    for (int k = 0; k < n; k += 8, su += 8 * du, sv += 8 * dv) {
+        const bool inside = pairs.inside(su, sv, 7);
+        const Avx2::V first = sampleFour(tex, us, vs, stride, inside);
         us = _mm256_add_epi64(us, du4);
         vs = _mm256_add_epi64(vs, dv4);
         Avx2::V second = first;
-        if (k + 4 < n) {
-            quadTaps(tex, us, vs, q);
-            second = bilinearFour(q, tex.stride);
-        }
+        if (k + 4 < n) second = sampleFour(tex, us, vs, stride, inside);
         us = _mm256_add_epi64(us, du4);
         vs = _mm256_add_epi64(vs, dv4);
         const Avx2::V eight = Avx2::ordered(Avx2::pack(first, second));

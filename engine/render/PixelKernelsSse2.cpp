@@ -101,13 +101,27 @@ inline Sse2::V bilinearTwo(const LinearTap& p, const LinearTap& q) {
     return lerpLanes<Sse2>(top, bottom, wl, wr);
 }
 
-void sampleLinearSse2(std::uint8_t* out, const TexelGrid& tex, std::uint64_t u, std::uint64_t v, std::uint64_t du,
+void sampleLinearSse2(std::uint8_t* out, const TexelGrid& grid, std::uint64_t u, std::uint64_t v, std::uint64_t du,
                       std::uint64_t dv, int n) {
+    // A copy, which the stores to out cannot change, keeps the texture's
+    // fields in registers.
+    const TexelGrid tex = grid;
+    const PairSpan pairs(tex, du, dv);
     LinearTap taps[4];
     std::uint8_t scratch[4][16];
     alignas(16) std::uint8_t last[16];
     for (int k = 0; k < n; k += 4) {
-        for (int m = 0; m < 4; ++m, u += du, v += dv) linearTap(tex, u, v, taps[m], scratch[m]);
+        if (pairs.inside(u + texel::kHalfFraction, v + texel::kHalfFraction, 3)) {
+            for (int m = 0; m < 4; ++m, u += du, v += dv) {
+                const std::uint64_t su = u + texel::kHalfFraction, sv = v + texel::kHalfFraction;
+                taps[m].top = tex.texels + (sv >> 32) * tex.stride + (su >> 32) * 4;
+                taps[m].bottom = taps[m].top + tex.stride;
+                taps[m].fx = static_cast<unsigned>(su >> 24) & 0xFF;
+                taps[m].fy = static_cast<unsigned>(sv >> 24) & 0xFF;
+            }
+        } else {
+            for (int m = 0; m < 4; ++m, u += du, v += dv) linearTap(tex, u, v, taps[m], scratch[m]);
+        }
         const Sse2::V four = Sse2::pack(bilinearTwo(taps[0], taps[1]), bilinearTwo(taps[2], taps[3]));
         if (k + 4 <= n) {
             Sse2::store(out + k * 4, four);

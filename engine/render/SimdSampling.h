@@ -46,6 +46,32 @@ inline int clampToPair(int index, int size, unsigned& weight) {
     return index;
 }
 
+// Whether runs of samples along a span have both their texel pairs, so
+// that they need no clamping. The coordinates carry the half fraction.
+// Steps under 2^8 texels cannot wrap across a run of a few samples, so
+// where its first and its last sample have their pairs, so do those
+// between: the indexes between lie between theirs.
+class PairSpan {
+public:
+    PairSpan(const TexelGrid& t, std::uint64_t du, std::uint64_t dv)
+        : du_(du), dv_(dv), lastX_(static_cast<std::uint64_t>(t.width - 2)),
+          lastY_(static_cast<std::uint64_t>(t.height - 2)),
+          shortSteps_(t.width >= 2 && t.height >= 2 && du + kMaxStep < 2 * kMaxStep && dv + kMaxStep < 2 * kMaxStep) {}
+
+    // For the samples at u + k du, v + k dv, k from 0 to steps (at most 15).
+    bool inside(std::uint64_t u, std::uint64_t v, int steps) const {
+        const auto k = static_cast<std::uint64_t>(steps);
+        return shortSteps_ && has(u, v) && has(u + k * du_, v + k * dv_);
+    }
+
+private:
+    static constexpr std::uint64_t kMaxStep = std::uint64_t(1) << 40;
+    // An index before the first texel is, unsigned, past the last pair.
+    bool has(std::uint64_t u, std::uint64_t v) const { return (u >> 32) <= lastX_ && (v >> 32) <= lastY_; }
+    std::uint64_t du_, dv_, lastX_, lastY_;
+    bool shortSteps_;
+};
+
 // Textures of one column or row have no pairs; their clamped texels are
 // copied into scratch (16 bytes).
 inline void linearTap(const TexelGrid& t, std::uint64_t u, std::uint64_t v, LinearTap& tap, std::uint8_t* scratch) {

@@ -717,6 +717,75 @@ TEST(FastPathEquality, SamplersMatchTheReferenceEverywhere) {
     }
 }
 
+// Long spans of bilinear samples through larger pictures, where runs of
+// samples have all their texels and the samplers leave out clamping:
+// texels at 0 and 255, fractions held at 0 and at 255/256, spans that run
+// into and out of the picture, and steps at the size up to which a run's
+// two ends tell about the samples between.
+TEST(FastPathEquality, LinearSamplesAlongLongSpansMatchTheReference) {
+    constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+    enum Texels { kAnyBytes, kZeroOr255 };
+    struct Case {
+        const char* name;
+        int width, height;
+        Texels texels;
+        int fraction;   // the fraction every sample keeps, or -1 for any
+        double du, dv;  // texels a pixel; 0 and 0 for a random turn and scale
+        std::uint64_t wrap = 0;  // steps (fixed point) that wrap around, if not 0
+    };
+    const Case cases[] = {
+        {"turned and scaled", 64, 48, kAnyBytes, -1, 0, 0},
+        {"turned, texels 0 or 255", 64, 48, kZeroOr255, -1, 0, 0},
+        {"whole steps across, fraction 0", 40, 30, kZeroOr255, 0, 1, 0},
+        {"whole steps across, fraction 255", 40, 30, kZeroOr255, 255, 1, 0},
+        {"whole steps down, fraction 255", 40, 30, kAnyBytes, 255, 0, -1},
+        {"whole steps both ways, fraction 255", 40, 30, kZeroOr255, 255, -1, 2},
+        {"whole steps both ways, fraction 1", 40, 30, kAnyBytes, 1, 2, 1},
+        {"steps of just under 256 texels", 1900, 3, kAnyBytes, -1, 255.99, 0.001},
+        {"steps of 256 texels", 1900, 3, kAnyBytes, -1, 256, 0},
+        // Three or seven of these steps come back to within a few 2^-32 of
+        // where they started: the samples between lie far off the picture.
+        {"steps that wrap around in three", 40, 30, kAnyBytes, -1, 0, 0, (~std::uint64_t(0)) / 3 + 1},
+        {"steps that wrap around in seven", 40, 30, kAnyBytes, -1, 0, 0, (~std::uint64_t(0)) / 7 + 1},
+    };
+    Random r(2024);
+    const pixel::SpanKernels& ref = pixel::spanKernels(pixel::KernelSet::Reference);
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(c.width) * c.height * 4);
+        for (auto& b : texels) b = c.texels == kZeroOr255 ? (r.chance(50) ? 0 : 255) : r.byte();
+        const pixel::TexelGrid tex{texels.data(), c.width, c.height, static_cast<std::size_t>(c.width) * 4};
+        for (int trial = 0; trial < 60; ++trial) {
+            // Somewhere on the picture or up to four texels off it, with a
+            // fraction whose rounding gives the one asked for.
+            auto start = [&](int size) {
+                const auto at = static_cast<std::uint64_t>(static_cast<std::int64_t>(r.below(size + 8) - 4)) * kOne;
+                if (c.fraction < 0) return at + r.next();
+                return at + (static_cast<std::uint64_t>(c.fraction) << 24) - texel::kHalfFraction + r.below(1 << 24);
+            };
+            const std::uint64_t u = start(c.width), v = start(c.height);
+            std::uint64_t du, dv;
+            if (c.wrap != 0) {
+                du = c.wrap;
+                dv = r.chance(50) ? 0 : c.wrap;
+            } else if (c.du == 0 && c.dv == 0) {
+                const float angle = r.uniform(0, 6.2831853f), scale = r.uniform(0.3f, 2.5f);
+                du = texel::toFixed(std::cos(angle) * scale);
+                dv = texel::toFixed(std::sin(angle) * scale);
+            } else {
+                du = texel::toFixed(c.du);
+                dv = texel::toFixed(c.dv);
+            }
+            const int n = 1 + r.below(c.fraction < 0 ? 120 : 50);
+            std::vector<std::uint8_t> expected(static_cast<std::size_t>(n) * 4), got(expected.size());
+            ref.sampleLinear(expected.data(), tex, u, v, du, dv, n);
+            for (pixel::KernelSet set : fastSets()) {
+                pixel::spanKernels(set).sampleLinear(got.data(), tex, u, v, du, dv, n);
+                ASSERT_EQ(got, expected) << pixel::kernelSetName(set) << ", " << c.name << ", trial " << trial;
+            }
+        }
+    }
+}
+
 // Spans against the per-pixel definition of coverage, over polygons of
 // every shape the renderer meets, ties on pixel centres included.
 TEST(FastPathEquality, SpansMatchPixelByPixelCoverage) {
