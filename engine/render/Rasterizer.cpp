@@ -211,4 +211,23 @@ bool ConvexRasterizer::covers(int x, int y) const {
     return true;
 }
 
+ConvexRasterizer::Rows::Rows(const ConvexRasterizer& r, int y) : fixedLo_(r.fixedLo_), fixedHi_(r.fixedHi_) {
+    const std::int64_t cy = static_cast<std::int64_t>(y) * 256 + 128;
+    for (int i = 0; i < r.edgeCount_; ++i) {
+        const Edge& e = r.edges_[i];
+        // The bound span() takes: from the left -floor((k + 128a) / 256a),
+        // from the right floor((k - 128a) / 256a), k growing by 256 dx a row.
+        const std::int64_t k = e.dx * (cy - e.y0) + e.dy * e.x0 + e.bias;
+        const std::int64_t a = e.dy < 0 ? -e.dy : e.dy;
+        Bound& b = bounds_[count_++];
+        b.low = e.dy < 0;
+        b.d = 256 * a;
+        const std::int64_t m = b.low ? k + 128 * a : k - 128 * a;
+        b.q = raster::floorDiv(m, b.d);
+        b.r = m - b.q * b.d;
+        b.stepQ = raster::floorDiv(256 * e.dx, b.d);
+        b.stepR = 256 * e.dx - b.stepQ * b.d;
+    }
+}
+
 }  // namespace eng

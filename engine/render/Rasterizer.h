@@ -63,6 +63,45 @@ public:
         x1 = static_cast<int>(hi + 1);
         return true;
     }
+    // The spans of rows y, y + 1, ... in turn, as span() gives them. Each
+    // sloped edge's bound is a quotient stepped from row to row with its
+    // remainder, so a row costs no division.
+    class Rows {
+    public:
+        Rows(const ConvexRasterizer& r, int y);
+        // The current row's span (false when none), then on to the next row.
+        bool next(int& x0, int& x1) {
+            std::int64_t lo = fixedLo_, hi = fixedHi_;
+            for (int i = 0; i < count_; ++i) {
+                Bound& b = bounds_[i];
+                if (b.low) {
+                    lo = std::max(lo, -b.q);
+                } else {
+                    hi = std::min(hi, b.q);
+                }
+                b.q += b.stepQ;
+                b.r += b.stepR;
+                if (b.r >= b.d) {
+                    b.r -= b.d;
+                    ++b.q;
+                }
+            }
+            if (lo > hi) return false;
+            x0 = static_cast<int>(lo);
+            x1 = static_cast<int>(hi + 1);
+            return true;
+        }
+
+    private:
+        // floor(m / d) as q and r, 0 <= r < d, and m's step per row likewise.
+        struct Bound {
+            std::int64_t q, r, d, stepQ, stepR;
+            bool low;  // a bound from the left, -q; else from the right, q
+        };
+        Bound bounds_[kMaxVertices];
+        int count_ = 0;
+        std::int64_t fixedLo_, fixedHi_;
+    };
     // The definition spans are held to: pixel (x, y) on its own, its centre
     // against every edge. Only pixels inside box() can be covered.
     bool covers(int x, int y) const;

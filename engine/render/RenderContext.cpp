@@ -243,9 +243,11 @@ void RenderContext::drawSolid(const ConvexRasterizer& raster, Color4B color, con
         return;
     }
     const int first = reference ? box.y0 : raster.firstRow(), last = reference ? box.y1 - 1 : raster.lastRow();
+    ConvexRasterizer::Rows rows(raster, first);
     for (int y = first; y <= last; ++y) {
         int x0, x1;
-        if (!(reference ? referenceSpan(raster, y, x0, x1) : raster.span(y, x0, x1))) continue;
+        const bool covered = rows.next(x0, x1);
+        if (!(reference ? referenceSpan(raster, y, x0, x1) : covered)) continue;
         const int count = x1 - x0;
         if (varying) {
             texel::spanColors(colors_.data(), y, x0, count, varying->c0, varying->cx, varying->cy);

@@ -62,9 +62,10 @@ void RenderContext::coverBy(const Held& h, int index) {
     if (!h.texture && !replaces && !(h.blend == BlendFunc::alphaPremultiplied() && !h.varying && h.color.a == 255))
         return;
     const ConvexRasterizer& r = h.raster;
+    ConvexRasterizer::Rows rows(r, r.firstRow());
     for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
         int x0, x1;
-        if (r.span(y, x0, x1)) cover_.add(y, x0, x1, index);
+        if (rows.next(x0, x1)) cover_.add(y, x0, x1, index);
     }
 }
 
@@ -95,9 +96,10 @@ bool RenderContext::coverByColumns(const Held& h, const OpaqueRuns& runs, int in
     const int lo = static_cast<int>(std::max<std::int64_t>(bx0, -shift));
     const int hi = static_cast<int>(std::min<std::int64_t>(bx1, width - pair - shift));
     if (lo >= hi) return true;
+    ConvexRasterizer::Rows rows(r, r.firstRow());
     for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
         int x0, x1;
-        if (!r.span(y, x0, x1)) continue;
+        if (!rows.next(x0, x1)) continue;
         x0 = std::max(x0, lo);
         x1 = std::min(x1, hi);
         if (x0 >= x1) continue;
@@ -172,9 +174,10 @@ void RenderContext::coverByBox(const Held& h, const TexelBox& box, int index) {
         hi = std::min(hi, x0 + std::max(a, b));
     };
     const ConvexRasterizer& r = h.raster;
+    ConvexRasterizer::Rows rows(r, r.firstRow());
     for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
         int x0, x1;
-        if (!r.span(y, x0, x1)) continue;
+        if (!rows.next(x0, x1)) continue;
         double lo = x0, hi = x1;
         narrow(static_cast<double>(at(h.map.u, h.map.ux, h.map.uy, x0, y)) / kTexel, static_cast<double>(ux) / kTexel, x0,
                i0, i1, lo, hi);

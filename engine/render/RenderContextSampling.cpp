@@ -211,9 +211,10 @@ void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& 
     // that hold anything are sampled.
     const TexelHull* hull = shading.runs && !shading.custom && keepsUnderZero(shading.blend) ? &shading.runs->filledHull() : nullptr;
     if (hull && hull->empty) return;
+    ConvexRasterizer::Rows rows(raster, raster.firstRow());
     for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
         int x0, x1;
-        if (!raster.span(y, x0, x1)) continue;
+        if (!rows.next(x0, x1)) continue;
         if (hull && !narrowToHull(map, *hull, tex.width, tex.height, linear, target_.width, y, x0, x1)) continue;
         if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
         forVisible(y, x0, x1, [&](int a, int b) {

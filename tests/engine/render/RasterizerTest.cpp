@@ -212,3 +212,46 @@ TEST(Rasterizer, AxisAlignedRectanglesCoverTheCentresInsideThemFromAnyCorner) {
     }
     EXPECT_GT(drawn, 500);
 }
+
+TEST(Rasterizer, RowsInTurnGiveTheSpansOfEachRow) {
+    // Turned quads and triangles of every size, slopes shallow and steep,
+    // corners on 1/256, half and whole pixels (where an edge's bound lands
+    // exactly on a column every few rows), cut by clips, some far past the
+    // target; walked from the first row and from a row inside, against
+    // span() row by row.
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> angle(0, 6.2832), size(0.2, 400), centre(-50, 250), unit(-1, 1);
+    std::uniform_int_distribution<int> clipEdge(-10, 210);
+    int rows = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int n = trial % 2 == 0 ? 4 : 3;
+        const double a = angle(rng), w = size(rng), h = trial % 7 == 0 ? size(rng) * 1e4 : size(rng);
+        const double cx = centre(rng), cy = centre(rng);
+        const double snap = std::array<double, 3>{256, 2, 1}[static_cast<std::size_t>(trial / 2 % 3)];
+        Vec2 shape[4];
+        for (int i = 0; i < n; ++i) {
+            const double lx = (i == 1 || i == 2 ? 1 : -1) * w / 2 + (n == 3 ? unit(rng) * w : 0);
+            const double ly = (i >= 2 ? 1 : -1) * h / 2;
+            shape[i] = Vec2(static_cast<float>(std::round((cx + lx * std::cos(a) - ly * std::sin(a)) * snap) / snap),
+                            static_cast<float>(std::round((cy + lx * std::sin(a) + ly * std::cos(a)) * snap) / snap));
+        }
+        int x0 = clipEdge(rng), x1 = clipEdge(rng), y0 = clipEdge(rng), y1 = clipEdge(rng);
+        if (trial % 3 == 0) x0 = 0, y0 = 0, x1 = 200, y1 = 200;
+        const PixelRect clip{std::max(std::min(x0, x1), 0), std::max(std::min(y0, y1), 0), std::min(std::max(x0, x1), 200),
+                             std::min(std::max(y0, y1), 200)};
+        ConvexRasterizer r;
+        if (clip.empty() || !r.setup(shape, n, clip)) continue;
+        for (const int start : {r.firstRow(), (r.firstRow() + r.lastRow()) / 2}) {
+            ConvexRasterizer::Rows walk(r, start);
+            for (int y = start; y <= r.lastRow(); ++y, ++rows) {
+                int wx0 = -1, wx1 = -1, sx0 = -1, sx1 = -1;
+                const bool walked = walk.next(wx0, wx1), spanned = r.span(y, sx0, sx1);
+                ASSERT_EQ(walked, spanned) << "trial " << trial << " row " << y;
+                if (!spanned) continue;
+                ASSERT_EQ(wx0, sx0) << "trial " << trial << " row " << y;
+                ASSERT_EQ(wx1, sx1) << "trial " << trial << " row " << y;
+            }
+        }
+    }
+    EXPECT_GT(rows, 100000);
+}
