@@ -163,26 +163,26 @@ void RenderContext::coverByBox(const Held& h, const TexelBox& box, int index) {
         const std::int64_t i = at(h.map.u, h.map.ux, h.map.uy, x, y) >> 32, j = at(h.map.v, h.map.vx, h.map.vy, x, y) >> 32;
         return i >= i0 && i <= i1 && j >= j0 && j <= j1;
     };
-    // Narrows [lo, hi) to the x at which first <= c0 + (x - x0) * step < last + 1 (in texels).
-    auto narrow = [](double c0, double step, int x0, std::int64_t first, std::int64_t last, double& lo, double& hi) {
-        const double a = (static_cast<double>(first) - c0) / step, b = (static_cast<double>(last + 1) - c0) / step;
-        if (step == 0) {
+    // Narrows [lo, hi) to the x at which first <= c0 + (x - x0) * step < last + 1
+    // (in texels), given 1 / step (0 for a step of 0), worked out once.
+    auto narrow = [](double c0, double perStep, int x0, std::int64_t first, std::int64_t last, double& lo, double& hi) {
+        if (perStep == 0) {
             if (c0 < static_cast<double>(first) || c0 >= static_cast<double>(last + 1)) hi = lo;
             return;
         }
+        const double a = (static_cast<double>(first) - c0) * perStep, b = (static_cast<double>(last + 1) - c0) * perStep;
         lo = std::max(lo, x0 + std::min(a, b));
         hi = std::min(hi, x0 + std::max(a, b));
     };
+    const double perU = ux != 0 ? kTexel / static_cast<double>(ux) : 0, perV = vx != 0 ? kTexel / static_cast<double>(vx) : 0;
     const ConvexRasterizer& r = h.raster;
     ConvexRasterizer::Rows rows(r, r.firstRow());
     for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
         int x0, x1;
         if (!rows.next(x0, x1)) continue;
         double lo = x0, hi = x1;
-        narrow(static_cast<double>(at(h.map.u, h.map.ux, h.map.uy, x0, y)) / kTexel, static_cast<double>(ux) / kTexel, x0,
-               i0, i1, lo, hi);
-        narrow(static_cast<double>(at(h.map.v, h.map.vx, h.map.vy, x0, y)) / kTexel, static_cast<double>(vx) / kTexel, x0,
-               j0, j1, lo, hi);
+        narrow(static_cast<double>(at(h.map.u, h.map.ux, h.map.uy, x0, y)) / kTexel, perU, x0, i0, i1, lo, hi);
+        narrow(static_cast<double>(at(h.map.v, h.map.vx, h.map.vy, x0, y)) / kTexel, perV, x0, j0, j1, lo, hi);
         if (!(lo < hi)) continue;
         // A column wider on either side than the estimate, then the ends as they are.
         int a = static_cast<int>(std::floor(lo)) - 1, b = static_cast<int>(std::ceil(hi)) + 1;

@@ -153,54 +153,85 @@ void RenderContext::drawReference(const ConvexRasterizer& raster, const FixedMap
     }
 }
 
-// Narrows columns [x0, x1) of row y to those whose sample can take a
-// texel inside the hull, or leaves them be where that is not known; false
-// when none can. A sample takes texels less than three texels from where
-// it lies, clamping to the edge included, as long as it lies within a
-// texel of the picture; both ends of the row are held to that, and steps
-// too small to wrap across it keep the points between them on the line.
+// Narrows the columns of each row to those whose sample can take a texel
+// inside the hull, or leaves them be where that is not known. A sample
+// takes texels less than three texels from where it lies, clamping to the
+// edge included, as long as it lies within a texel of the picture; both
+// ends of the row are held to that, and steps too small to wrap across it
+// keep the points between them on the line. What depends on the draw
+// alone is worked out once.
 namespace {
 
-template <class Map>
-bool narrowToHull(const Map& map, const TexelHull& hull, int width, int height, bool linear, int targetWidth, int y,
-                  int& x0, int& x1) {
-    constexpr double kTexel = 4294967296.0;
-    constexpr std::int64_t kMaxStep = std::int64_t(1) << 40;
-    const auto ux = static_cast<std::int64_t>(map.ux), vx = static_cast<std::int64_t>(map.vx);
-    if (ux <= -kMaxStep || ux >= kMaxStep || vx <= -kMaxStep || vx >= kMaxStep || targetWidth >= (1 << 13)) return true;
-    const std::uint64_t round = linear ? texel::kHalfFraction : 0;
-    auto at = [&](std::uint64_t plane, std::uint64_t byX, std::uint64_t byY, int x) {
-        return static_cast<std::int64_t>(step(step(plane, x, byX), y, byY) + round);
-    };
-    const std::int64_t u0 = at(map.u, map.ux, map.uy, x0), u1 = at(map.u, map.ux, map.uy, x1 - 1);
-    const std::int64_t v0 = at(map.v, map.vx, map.vy, x0), v1 = at(map.v, map.vx, map.vy, x1 - 1);
-    const std::int64_t one = std::int64_t(1) << 32;
-    auto near = [&](std::int64_t c, int size) { return c >= -one && c <= static_cast<std::int64_t>(size) * one; };
-    if (!near(u0, width) || !near(u1, width) || !near(v0, height) || !near(v1, height)) return true;
-    const double u = static_cast<double>(u0) / kTexel, du = static_cast<double>(ux) / kTexel;
-    const double v = static_cast<double>(v0) / kTexel, dv = static_cast<double>(vx) / kTexel;
-    double lo = x0, hi = x1;
-    // lower <= c + (x - x0) * dc <= upper
-    auto keep = [&](double c, double dc, double lower, double upper) {
-        if (dc == 0) {
-            if (c < lower || c > upper) hi = lo - 1;
-            return;
+class HullNarrowing {
+public:
+    template <class Map>
+    HullNarrowing(const Map& map, const TexelHull& hull, int width, int height, bool linear, int targetWidth)
+        : u_(map.u), ux_(map.ux), uy_(map.uy), v_(map.v), vx_(map.vx), vy_(map.vy), width_(width), height_(height),
+          round_(linear ? texel::kHalfFraction : 0) {
+        constexpr std::int64_t kMaxStep = std::int64_t(1) << 40;
+        const auto ux = static_cast<std::int64_t>(map.ux), vx = static_cast<std::int64_t>(map.vx);
+        known_ = !(ux <= -kMaxStep || ux >= kMaxStep || vx <= -kMaxStep || vx >= kMaxStep || targetWidth >= (1 << 13));
+        const double du = static_cast<double>(ux) / kTexel, dv = static_cast<double>(vx) / kTexel;
+        constexpr double kMargin = 3;
+        set(0, du, hull.x0 - kMargin, hull.x1 + kMargin);
+        set(1, dv, hull.y0 - kMargin, hull.y1 + kMargin);
+        set(2, du + dv, hull.sum0 - 2 * kMargin, hull.sum1 + 2 * kMargin);
+        set(3, du - dv, hull.diff0 - 2 * kMargin, hull.diff1 + 2 * kMargin);
+    }
+
+    // Columns [x0, x1) of row y narrowed; false when none can take a texel.
+    bool narrow(int y, int& x0, int& x1) const {
+        if (!known_) return true;
+        auto at = [&](std::uint64_t plane, std::uint64_t byX, std::uint64_t byY, int x) {
+            return static_cast<std::int64_t>(step(step(plane, x, byX), y, byY) + round_);
+        };
+        const std::int64_t u0 = at(u_, ux_, uy_, x0), u1 = at(u_, ux_, uy_, x1 - 1);
+        const std::int64_t v0 = at(v_, vx_, vy_, x0), v1 = at(v_, vx_, vy_, x1 - 1);
+        const std::int64_t one = std::int64_t(1) << 32;
+        auto near = [&](std::int64_t c, int size) { return c >= -one && c <= static_cast<std::int64_t>(size) * one; };
+        if (!near(u0, width_) || !near(u1, width_) || !near(v0, height_) || !near(v1, height_)) return true;
+        const double u = static_cast<double>(u0) / kTexel, v = static_cast<double>(v0) / kTexel;
+        const double c[4] = {u, v, u + v, u - v};
+        double lo = x0, hi = x1;
+        for (int k = 0; k < 4; ++k) {
+            const Bound& b = bounds_[k];
+            if (b.along) {
+                if (c[k] < b.first || c[k] > b.second) return false;
+                continue;
+            }
+            lo = std::max(lo, x0 + (b.first - c[k]) * b.perStep);
+            hi = std::min(hi, x0 + (b.second - c[k]) * b.perStep);
         }
-        const double a = (lower - c) / dc, b = (upper - c) / dc;
-        lo = std::max(lo, x0 + std::min(a, b));
-        hi = std::min(hi, x0 + std::max(a, b));
+        if (!(lo <= hi)) return false;
+        // A column more on either side for the rounding of the estimate.
+        x0 = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
+        x1 = std::min(x1, static_cast<int>(std::ceil(hi)) + 2);
+        return x0 < x1;
+    }
+
+private:
+    static constexpr double kTexel = 4294967296.0;
+    // lower <= c + (x - x0) * dc <= upper: the ends of the stretch of x, in
+    // the order they bound it, with 1 / dc; along a row that does not move
+    // c, lower and upper themselves.
+    struct Bound {
+        bool along;
+        double first, second, perStep;
     };
-    constexpr double kMargin = 3;
-    keep(u, du, hull.x0 - kMargin, hull.x1 + kMargin);
-    keep(v, dv, hull.y0 - kMargin, hull.y1 + kMargin);
-    keep(u + v, du + dv, hull.sum0 - 2 * kMargin, hull.sum1 + 2 * kMargin);
-    keep(u - v, du - dv, hull.diff0 - 2 * kMargin, hull.diff1 + 2 * kMargin);
-    if (!(lo <= hi)) return false;
-    // A column more on either side for the rounding of the estimate.
-    x0 = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
-    x1 = std::min(x1, static_cast<int>(std::ceil(hi)) + 2);
-    return x0 < x1;
-}
+    void set(int k, double dc, double lower, double upper) {
+        Bound& b = bounds_[k];
+        b.along = dc == 0;
+        b.perStep = b.along ? 0 : 1 / dc;
+        b.first = b.along || dc > 0 ? lower : upper;
+        b.second = b.along || dc > 0 ? upper : lower;
+    }
+
+    std::uint64_t u_, ux_, uy_, v_, vx_, vy_;
+    int width_, height_;
+    std::uint64_t round_;
+    bool known_;
+    Bound bounds_[4];
+};
 
 }  // namespace
 
@@ -211,11 +242,13 @@ void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& 
     // that hold anything are sampled.
     const TexelHull* hull = shading.runs && !shading.custom && keepsUnderZero(shading.blend) ? &shading.runs->filledHull() : nullptr;
     if (hull && hull->empty) return;
+    const HullNarrowing narrowing = hull ? HullNarrowing(map, *hull, tex.width, tex.height, linear, target_.width)
+                                         : HullNarrowing(map, TexelHull{}, 0, 0, linear, 0);
     ConvexRasterizer::Rows rows(raster, raster.firstRow());
     for (int y = raster.firstRow(); y <= raster.lastRow(); ++y) {
         int x0, x1;
         if (!rows.next(x0, x1)) continue;
-        if (hull && !narrowToHull(map, *hull, tex.width, tex.height, linear, target_.width, y, x0, x1)) continue;
+        if (hull && !narrowing.narrow(y, x0, x1)) continue;
         if (shading.blend == BlendFunc::disable()) rowToReplace(y, x0, x1);
         forVisible(y, x0, x1, [&](int a, int b) {
             const std::uint64_t u = step(step(map.u, a, map.ux), y, map.uy);

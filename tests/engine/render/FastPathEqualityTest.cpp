@@ -592,8 +592,16 @@ Draw sparseDraw(Random& r, int targetW, int targetH) {
             what << "rotated " << angle << " scaled " << sx;
             break;
     }
-    d.nodeToWorld = AffineTransform{sx * std::cos(angle), sx * std::sin(angle), -sy * std::sin(angle),
-                                    sy * std::cos(angle), x, y};
+    float cos = std::cos(angle), sin = std::sin(angle);
+    // Quarter and eighth turns exactly: along a row one coordinate, or
+    // their sum or difference, does not move at all.
+    if (angle != 0 && r.chance(35)) {
+        const int turn = r.below(8);
+        const float half = std::sqrt(0.5f), c[8] = {1, half, 0, -half, -1, -half, 0, half};
+        cos = c[turn], sin = c[(turn + 6) % 8];
+        what << " (" << turn << " eighths exactly)";
+    }
+    d.nodeToWorld = AffineTransform{sx * cos, sx * sin, -sy * sin, sy * cos, x, y};
     what << " " << w << " x " << h << " at " << x << ", " << y << " u " << u0 << ".." << u1 << " v " << v0 << ".."
          << v1 << ", colour " << int(color.r) << "," << int(color.a) << ", blend " << int(d.blend.src) << "/"
          << int(d.blend.dst);
