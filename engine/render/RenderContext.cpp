@@ -51,6 +51,7 @@ RenderContext::RenderContext(const Surface& target, const AffineTransform& desig
     columnRight_.resize(w + 4);
     columnWeights_.resize(w + 4);
     columnRuns_.reserve(16);
+    filled_.resize(w + 4);
 }
 
 RenderContext::~RenderContext() { releaseHeld(); }

@@ -207,8 +207,8 @@ private:
     const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
     void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
     // The stretches of columns [x0, x1) whose texels in texture rows j0 and
-    // j1 (-1 for none) are not all zero, into filled_; false when none.
-    bool findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0, int x1);
+    // j1 are not all zero, into filled_; gives where they end.
+    const std::int32_t* findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0, int x1);
     void finishSpan(const Shading& shading, int y, int x0, int count, const std::uint8_t* src);
     // Row y of the target, about to be drawn on.
     std::uint8_t* rowToDraw(int y) {
@@ -253,7 +253,9 @@ private:
     std::vector<std::uint16_t> columnRight_;  // the right texel's weight, 0 for one texel whole
     std::vector<pixel::ColumnWeights> columnWeights_;
     std::vector<ColumnRun> columnRuns_;
-    std::vector<std::int32_t> filled_;  // x0, x1 of each stretch findFilled() found
+    // x0, x1 of each stretch findFilled() found, room for a row's worth:
+    // they are a pixel apart at least.
+    std::vector<std::int32_t> filled_;
     int columnCount_ = 0;
     bool culling_ = false;
     std::vector<Held> held_;

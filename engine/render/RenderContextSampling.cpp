@@ -497,8 +497,8 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
             forVisible(y, x0, x1, f);
             return;
         }
-        if (!findFilled(*shading.runs, tex.width, texels, j0, j1, x0, x1)) return;
-        for (std::size_t k = 0; k < filled_.size(); k += 2) forVisible(y, filled_[k], filled_[k + 1], f);
+        const std::int32_t* end = findFilled(*shading.runs, tex.width, texels, j0, j1, x0, x1);
+        for (const std::int32_t* s = filled_.data(); s != end; s += 2) forVisible(y, s[0], s[1], f);
     };
     // Plain texels over the target: filtering and blending go together,
     // for a texture row that takes a lerp (a gathered row is kept for the
@@ -603,9 +603,10 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     }
 }
 
-bool RenderContext::findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0,
+const std::int32_t* RenderContext::findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0,
                                int x1) {
-    filled_.clear();
+    std::int32_t* const first = filled_.data();
+    std::int32_t* out = first;
     // Texels [t0, t1) hold something: the columns that read one of them.
     // Columns clamped to the edge read its texel, so a stretch at either
     // edge reaches as far as the columns go.
@@ -621,13 +622,13 @@ bool RenderContext::findFilled(const OpaqueRuns& runs, int width, const ColumnTe
     const OpaqueRuns::FilledRow& rb = runs.filledRows[static_cast<std::size_t>(j1)];
     if (ra.single && rb.single) {
         const std::int32_t t[2] = {std::min(ra.x0, rb.x0), std::max(ra.x1, rb.x1)};
-        if (t[0] >= t[1]) return false;
+        if (t[0] >= t[1]) return out;
         std::int64_t lo, hi;
         columnsOf(t, lo, hi);
-        if (lo >= hi) return false;
-        filled_.push_back(static_cast<std::int32_t>(lo));
-        filled_.push_back(static_cast<std::int32_t>(hi));
-        return true;
+        if (lo >= hi) return out;
+        out[0] = static_cast<std::int32_t>(lo);
+        out[1] = static_cast<std::int32_t>(hi);
+        return out + 2;
     }
     const std::int32_t *a = runs.filledBegin(j0), *aEnd = runs.filledEnd(j0);
     const std::int32_t *b = j1 != j0 ? runs.filledBegin(j1) : aEnd, *bEnd = j1 != j0 ? runs.filledEnd(j1) : aEnd;
@@ -638,14 +639,15 @@ bool RenderContext::findFilled(const OpaqueRuns& runs, int width, const ColumnTe
         columnsOf(next, lo, hi);
         next += 2;
         if (lo >= hi) continue;
-        if (!filled_.empty() && lo <= filled_.back()) {
-            filled_.back() = static_cast<std::int32_t>(std::max<std::int64_t>(filled_.back(), hi));
+        if (out != first && lo <= out[-1]) {
+            out[-1] = static_cast<std::int32_t>(std::max<std::int64_t>(out[-1], hi));
         } else {
-            filled_.push_back(static_cast<std::int32_t>(lo));
-            filled_.push_back(static_cast<std::int32_t>(hi));
+            out[0] = static_cast<std::int32_t>(lo);
+            out[1] = static_cast<std::int32_t>(hi);
+            out += 2;
         }
     }
-    return !filled_.empty();
+    return out;
 }
 
 // Columns [c0, c1) of the planned ones blended over row y straight from
