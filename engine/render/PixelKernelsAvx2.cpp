@@ -48,11 +48,10 @@ struct Avx2 {
         return _mm256_srli_epi16(a, N);
     }
     // (a * wa + b * wb + 128) >> 8 with wa + wb = 256, as
-    // a + ((b - a) * wb + 128) >> 8: one rounding multiply of (b - a) * 64
-    // by wb * 2, whose product over 2^15 rounds the same way.
+    // a + ((b - a) * wb + 128) >> 8: one rounding multiply of (b - a) * 128
+    // (which fits the lane) by wb, whose product over 2^15 rounds the same way.
     static V lerp16(V a, V b, V, V wb) {
-        return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 6),
-                                                       _mm256_slli_epi16(wb, 1)));
+        return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), wb));
     }
     // Per 128-bit half, as the packs are: lo8 holds pixels 0, 1, 4, 5 and
     // hi8 pixels 2, 3, 6, 7, and pack puts them back in order.
@@ -80,11 +79,12 @@ struct Avx2 {
     static bool empty(V s) { return _mm256_testz_si256(s, s) != 0; }
 
     static __m128i loadPair(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-    // Four texel pairs (a b) as lanes (a0 a1 | a2 a3) and (b0 b1 | b2 b3).
+    // Four texel pairs (a b) as (a0 a1 b0 b1 | a2 a3 b2 b3), which lo8 and
+    // hi8 make lanes (a0 a1 | a2 a3) and (b0 b1 | b2 b3).
     static V pairBytes(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3) {
-        const __m128i lo = _mm_unpacklo_epi64(loadPair(p0), loadPair(p1));
-        const __m128i hi = _mm_unpacklo_epi64(loadPair(p2), loadPair(p3));
-        return _mm256_shuffle_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i lo = _mm_unpacklo_epi32(loadPair(p0), loadPair(p1));
+        const __m128i hi = _mm_unpacklo_epi32(loadPair(p2), loadPair(p3));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
     }
     static void pairs(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3,
                       V& a, V& b) {
@@ -159,57 +159,65 @@ inline void clampedTaps(const TexelGrid& tex, Avx2::V u, Avx2::V v, QuadTaps& q)
     for (int m = 0; m < 4; ++m) q.top[m] = tex.texels + o[m];
 }
 
-// a + ((b - a) * w + 128) >> 8 for w in 0..256, the same as
-// (a * (256 - w) + b * w + 128) >> 8: (b - a) * 128 fits a 16-bit lane, and
-// its rounding multiply by w over 2^15 rounds the same way.
-inline Avx2::V lerpBy(Avx2::V a, Avx2::V b, Avx2::V w) {
-    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w));
-}
-
-// Four texel pairs as (a0 a1 b0 b1 | a2 a3 b2 b3): the low and the high
-// bytes of each half are then the left and the right texels.
-inline Avx2::V pairsOf(const std::uint8_t* const* p, std::size_t offset) {
-    const __m128i lo = _mm_unpacklo_epi32(Avx2::loadPair(p[0] + offset), Avx2::loadPair(p[1] + offset));
-    const __m128i hi = _mm_unpacklo_epi32(Avx2::loadPair(p[2] + offset), Avx2::loadPair(p[3] + offset));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
 // Four bilinear samples as 16-bit lanes (0 1 | 2 3) from the top texel
-// pair of each and the weights of the right and of the lower texels, each
-// spread over its pixel's four lanes.
+// pair of each and the weights (0 to 256) of the right and of the lower
+// texels, each spread over its pixel's four lanes.
 inline Avx2::V bilinearFour(const std::uint8_t* const* top, std::size_t stride, Avx2::V wx, Avx2::V wy) {
-    const Avx2::V topPairs = pairsOf(top, 0), bottomPairs = pairsOf(top, stride);
+    const Avx2::V topPairs = Avx2::pairBytes(top[0], top[1], top[2], top[3]);
+    const Avx2::V bottomPairs = Avx2::pairBytes(top[0] + stride, top[1] + stride, top[2] + stride, top[3] + stride);
     // Samples among empty texels are empty.
     if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
-    const Avx2::V upper = lerpBy(Avx2::lo8(topPairs), Avx2::hi8(topPairs), wx);
-    const Avx2::V lower = lerpBy(Avx2::lo8(bottomPairs), Avx2::hi8(bottomPairs), wx);
-    return lerpBy(upper, lower, wy);
+    const Avx2::V upper = lerpLanes<Avx2>(Avx2::lo8(topPairs), Avx2::hi8(topPairs), wx, wx);
+    const Avx2::V lower = lerpLanes<Avx2>(Avx2::lo8(bottomPairs), Avx2::hi8(bottomPairs), wx, wx);
+    return lerpLanes<Avx2>(upper, lower, wy, wy);
 }
 
-// The low byte (the fraction of a coordinate shifted down by 24) or the low
-// two bytes of each 64-bit lane, in that lane's four 16-bit lanes.
-inline Avx2::V spreadByte(Avx2::V x) {
-    return _mm256_shuffle_epi8(x, _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 8, -1, 8, -1, 8, -1, 8, -1,  //
-                                                   0, -1, 0, -1, 0, -1, 0, -1, 8, -1, 8, -1, 8, -1, 8, -1));
-}
+// The low two bytes of each 64-bit lane in that lane's four 16-bit lanes.
 inline Avx2::V spreadWord(Avx2::V x) {
     return _mm256_shuffle_epi8(x, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9,  //
                                                    0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9));
 }
 
+// The fraction of each 64-bit coordinate (bits 24 to 31) times 128, in the
+// lane's four 16-bit lanes.
+inline Avx2::V fractionTimes128(Avx2::V c) {
+    return _mm256_and_si256(spreadWord(_mm256_srli_epi64(c, 17)), _mm256_set1_epi16(0x7F80));
+}
+
+// a + ((b - a) * w + 128) >> 8 from w * 128, for w up to 255 (w * 128 must
+// fit the lane): the rounding multiply of b - a by it over 2^15 rounds the
+// same way.
+inline Avx2::V lerpTimes128(Avx2::V a, Avx2::V b, Avx2::V w128) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w128));
+}
+
+// Four texel pairs at base + o[m], laid out as pairBytes lays them.
+inline Avx2::V pairsAt(const std::uint8_t* base, const std::uint64_t* o) {
+    const __m128i lo = _mm_unpacklo_epi32(Avx2::loadPair(base + o[0]), Avx2::loadPair(base + o[1]));
+    const __m128i hi = _mm_unpacklo_epi32(Avx2::loadPair(base + o[2]), Avx2::loadPair(base + o[3]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
 // Four samples at the coordinates in the lanes of u and v (the half
-// fraction added); with inside, every one of them has both its texel pairs
-// and no clamping is needed.
+// fraction added), all of which have both their texel pairs: no clamping,
+// and fractions under 256.
+inline Avx2::V sampleFourInside(const TexelGrid& tex, Avx2::V u, Avx2::V v, Avx2::V stride) {
+    const Avx2::V offset = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), stride),
+                                            _mm256_slli_epi64(_mm256_srli_epi64(u, 32), 2));
+    alignas(32) std::uint64_t o[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o), offset);
+    // Each row read from its own base plus the offsets: no pointers to form.
+    const Avx2::V topPairs = pairsAt(tex.texels, o), bottomPairs = pairsAt(tex.texels + tex.stride, o);
+    if (Avx2::empty(Avx2::or_(topPairs, bottomPairs))) return Avx2::zero();
+    const Avx2::V wx = fractionTimes128(u), wy = fractionTimes128(v);
+    const Avx2::V upper = lerpTimes128(Avx2::lo8(topPairs), Avx2::hi8(topPairs), wx);
+    const Avx2::V lower = lerpTimes128(Avx2::lo8(bottomPairs), Avx2::hi8(bottomPairs), wx);
+    return lerpTimes128(upper, lower, wy);
+}
+
+// The same for samples that may need clamping.
 inline Avx2::V sampleFour(const TexelGrid& tex, Avx2::V u, Avx2::V v, Avx2::V stride, bool inside) {
-    if (inside) {
-        const Avx2::V offset = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), stride),
-                                                _mm256_slli_epi64(_mm256_srli_epi64(u, 32), 2));
-        alignas(32) std::uint64_t o[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(o), offset);
-        const std::uint8_t* top[4];
-        for (int m = 0; m < 4; ++m) top[m] = tex.texels + o[m];
-        return bilinearFour(top, tex.stride, spreadByte(_mm256_srli_epi64(u, 24)), spreadByte(_mm256_srli_epi64(v, 24)));
-    }
+    if (inside) return sampleFourInside(tex, u, v, stride);
     QuadTaps q;
     clampedTaps(tex, u, v, q);
     return bilinearFour(q.top, tex.stride, spreadWord(q.fx), spreadWord(q.fy));

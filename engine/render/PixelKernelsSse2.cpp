@@ -63,7 +63,7 @@ struct Sse2 {
     static V loadPair(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
     // Two texel pairs (a0 b0, a1 b1) as lanes (a0 a1) and (b0 b1).
     static void pairs(const std::uint8_t* p0, const std::uint8_t* p1, V& a, V& b) {
-        const V x = _mm_shuffle_epi32(_mm_unpacklo_epi64(loadPair(p0), loadPair(p1)), _MM_SHUFFLE(3, 1, 2, 0));
+        const V x = _mm_unpacklo_epi32(loadPair(p0), loadPair(p1));
         a = lo8(x);
         b = hi8(x);
     }
