@@ -505,7 +505,14 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     // rows that repeat it instead).
     const bool over = shading.plain && shading.blend == BlendFunc::alphaPremultiplied();
     bool lerps = false;
-    for (const ColumnRun& run : columnRuns_) lerps = lerps || run.kind == ColumnRun::kLerp;
+    // The widest lerp run: a stretch inside it, as most are, goes straight
+    // to the kernel without looking at the others.
+    const ColumnRun* widest = nullptr;
+    for (const ColumnRun& run : columnRuns_)
+        if (run.kind == ColumnRun::kLerp) {
+            lerps = true;
+            if (!widest || run.count > widest->count) widest = &run;
+        }
     int slotRow[2] = {-1, -1};
     // Texture row j across the columns, leaving the slot of row keep alone.
     auto filtered = [&](int j, int keep) -> const std::uint8_t* {
@@ -579,7 +586,16 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         const std::uint8_t* src;
         if (fy == 0) {
             if (over && lerps) {
-                visible(y, x0, x1, j0, j0, [&](int a, int b) { blendRuns(shading, y, a - bx0, b - bx0, bx0, tex.row(j0)); });
+                const std::uint8_t* row = tex.row(j0);
+                visible(y, x0, x1, j0, j0, [&](int a, int b) {
+                    const int c0 = a - bx0, c1 = b - bx0;
+                    if (c0 >= widest->first && c1 <= widest->first + widest->count) {
+                        const std::uint8_t* t = row + widest->offset + (c0 - widest->first) * 4;
+                        kernels_->lerpOver(rowToDraw(y) + a * 4, t, t + 4, c1 - c0, widest->weight);
+                    } else {
+                        blendRuns(shading, y, c0, c1, bx0, row);
+                    }
+                });
                 continue;
             }
             src = filtered(j0, -1) + (x0 - bx0) * 4;
