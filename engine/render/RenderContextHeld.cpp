@@ -175,9 +175,30 @@ void RenderContext::coverByBox(const Held& h, const TexelBox& box, int index) {
         hi = std::min(hi, x0 + std::max(a, b));
     };
     const double perU = ux != 0 ? kTexel / static_cast<double>(ux) : 0, perV = vx != 0 ? kTexel / static_cast<double>(vx) : 0;
+    // Only the rows the rectangle's corners reach between them can have
+    // pixels inside it, a row more on either side for the rounding.
     const ConvexRasterizer& r = h.raster;
-    ConvexRasterizer::Rows rows(r, r.firstRow());
-    for (int y = r.firstRow(); y <= r.lastRow(); ++y) {
+    int first = r.firstRow(), last = r.lastRow();
+    const double du = static_cast<double>(ux) / kTexel, dv = static_cast<double>(vx) / kTexel;
+    const double duy = static_cast<double>(static_cast<std::int64_t>(h.map.uy)) / kTexel,
+                 dvy = static_cast<double>(static_cast<std::int64_t>(h.map.vy)) / kTexel;
+    const double det = du * dvy - duy * dv;
+    if (det != 0 && std::isfinite(det)) {
+        const double u00 = static_cast<double>(at(h.map.u, h.map.ux, h.map.uy, 0, 0)) / kTexel,
+                     v00 = static_cast<double>(at(h.map.v, h.map.vx, h.map.vy, 0, 0)) / kTexel;
+        double lowest = HUGE_VAL, highest = -HUGE_VAL;
+        for (const double cu : {static_cast<double>(i0), static_cast<double>(i1 + 1)})
+            for (const double cv : {static_cast<double>(j0), static_cast<double>(j1 + 1)}) {
+                const double y = (du * (cv - v00) - dv * (cu - u00)) / det;
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+        if (lowest > last + 1 || highest < first - 1) return;
+        if (lowest - 1 > first) first = static_cast<int>(std::floor(lowest)) - 1;
+        if (highest + 1 < last) last = static_cast<int>(std::ceil(highest)) + 1;
+    }
+    ConvexRasterizer::Rows rows(r, first);
+    for (int y = first; y <= last; ++y) {
         int x0, x1;
         if (!rows.next(x0, x1)) continue;
         double lo = x0, hi = x1;
