@@ -9,9 +9,7 @@ void CoverMap::reset(int rows) {
     for (auto& row : rows_) row.clear();
 }
 
-void CoverMap::add(int y, int x0, int x1, int draw) {
-    if (x0 >= x1 || y < 0 || static_cast<std::size_t>(y) >= rows_.size()) return;
-    std::vector<Stretch>& row = rows_[static_cast<std::size_t>(y)];
+void CoverMap::merge(std::vector<Stretch>& row, int x0, int x1, int draw) {
     // The gaps of [x0, x1) between the stretches already held become draw's,
     // joined to a neighbour of the same draw.
     merged_.clear();

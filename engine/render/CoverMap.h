@@ -13,7 +13,20 @@ class CoverMap {
 public:
     void reset(int rows);
     // Gives columns [x0, x1) of row y, where no later draw hides them yet, to draw.
-    void add(int y, int x0, int x1, int draw);
+    void add(int y, int x0, int x1, int draw) {
+        if (x0 >= x1 || y < 0 || static_cast<std::size_t>(y) >= rows_.size()) return;
+        std::vector<Stretch>& row = rows_[static_cast<std::size_t>(y)];
+        // Past every stretch held, as a row's first and many others are.
+        if (row.empty() || row.back().x1 <= x0) {
+            if (!row.empty() && row.back().x1 == x0 && row.back().draw == draw) {
+                row.back().x1 = x1;
+            } else {
+                row.push_back(Stretch{x0, x1, draw});
+            }
+            return;
+        }
+        merge(row, x0, x1, draw);
+    }
     // Calls f(a, b) for each stretch of [x0, x1) in row y that no draw after draw hides.
     template <class F>
     void forVisible(int y, int x0, int x1, int draw, F&& f) const {
@@ -36,6 +49,7 @@ private:
     struct Stretch {
         int x0, x1, draw;
     };
+    void merge(std::vector<Stretch>& row, int x0, int x1, int draw);
     std::vector<std::vector<Stretch>> rows_;
     std::vector<Stretch> merged_;
 };
