@@ -13,16 +13,28 @@ namespace eng {
 
 namespace {
 
-// Coefficients of the plane through three values at three pixel points.
-bool plane(const Vec2* p, const double* value, double& c0, double& cx, double& cy) {
-    const double e1x = static_cast<double>(p[1].x) - p[0].x, e1y = static_cast<double>(p[1].y) - p[0].y;
-    const double e2x = static_cast<double>(p[2].x) - p[0].x, e2y = static_cast<double>(p[2].y) - p[0].y;
-    const double det = e1x * e2y - e2x * e1y;
-    if (det == 0.0 || !std::isfinite(det)) return false;
+// Three pixel points as the first and the edges to the other two, with
+// their determinant: what every plane through values at them shares.
+struct Corners {
+    double x0, y0, e1x, e1y, e2x, e2y, det;
+};
+
+// False when the points lie on a line (or are not finite).
+bool cornersOf(const Vec2* p, Corners& c) {
+    c.x0 = p[0].x;
+    c.y0 = p[0].y;
+    c.e1x = static_cast<double>(p[1].x) - p[0].x, c.e1y = static_cast<double>(p[1].y) - p[0].y;
+    c.e2x = static_cast<double>(p[2].x) - p[0].x, c.e2y = static_cast<double>(p[2].y) - p[0].y;
+    c.det = c.e1x * c.e2y - c.e2x * c.e1y;
+    return c.det != 0.0 && std::isfinite(c.det);
+}
+
+// Coefficients of the plane through three values at the corners.
+bool plane(const Corners& c, const double* value, double& c0, double& cx, double& cy) {
     const double f1 = value[1] - value[0], f2 = value[2] - value[0];
-    cx = (f1 * e2y - f2 * e1y) / det;
-    cy = (f2 * e1x - f1 * e2x) / det;
-    c0 = value[0] - cx * p[0].x - cy * p[0].y;
+    cx = (f1 * c.e2y - f2 * c.e1y) / c.det;
+    cy = (f2 * c.e1x - f1 * c.e2x) / c.det;
+    c0 = value[0] - cx * c.x0 - cy * c.y0;
     return std::isfinite(c0) && std::isfinite(cx) && std::isfinite(cy);
 }
 
@@ -97,7 +109,7 @@ void RenderContext::flush() {
         if (clearPending_[static_cast<std::size_t>(y)]) clearRow(y);
 }
 
-RenderContext::Affine RenderContext::toPixels(const AffineTransform& n) const {
+inline RenderContext::Affine RenderContext::toPixels(const AffineTransform& n) const {
     const AffineTransform& p = designToPixel_;
     Affine m;
     m.a = static_cast<double>(p.a) * n.a + static_cast<double>(p.c) * n.b;
@@ -109,7 +121,7 @@ RenderContext::Affine RenderContext::toPixels(const AffineTransform& n) const {
     return m;
 }
 
-Vec2 RenderContext::apply(const Affine& m, float x, float y) {
+inline Vec2 RenderContext::apply(const Affine& m, float x, float y) {
     return Vec2(static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty));
 }
 
@@ -148,8 +160,10 @@ void RenderContext::drawTriangleStrip(const TexturedVertex* v, int count, const 
             const double w = texture->getPixelsWide(), h = texture->getPixelsHigh();
             const double us[3] = {tl.texCoord.u * w, bl.texCoord.u * w, tr.texCoord.u * w};
             const double vs[3] = {tl.texCoord.v * h, bl.texCoord.v * h, tr.texCoord.v * h};
+            Corners c;
             Mapping map;  // set by plane(), or not drawn
-            if (!plane(corner, us, map.u0, map.ux, map.uy) || !plane(corner, vs, map.v0, map.vx, map.vy)) return;
+            if (!cornersOf(corner, c) || !plane(c, us, map.u0, map.ux, map.uy) || !plane(c, vs, map.v0, map.vx, map.vy))
+                return;
             drawTextured(p, 4, map, *texture, program, blend, tl.color, nullptr);
             return;
         }
@@ -163,8 +177,11 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
     Vec2 p[3];
     for (int i = 0; i < 3; ++i) p[i] = apply(m, v[i]->position.x, v[i]->position.y);
     const bool uniform = sameColor(a->color, b->color) && sameColor(a->color, c->color);
+    Corners corners;
+    const bool flat = !cornersOf(p, corners);
     ColorPlane colors{};
     if (!uniform) {
+        if (flat) return;
         for (int k = 0; k < 4; ++k) {
             double value[3];
             for (int i = 0; i < 3; ++i) {
@@ -172,7 +189,7 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
                 const std::uint8_t bytes[4] = {col.r, col.g, col.b, col.a};
                 value[i] = bytes[k];
             }
-            if (!plane(p, value, colors.c0[k], colors.cx[k], colors.cy[k])) return;
+            if (!plane(corners, value, colors.c0[k], colors.cx[k], colors.cy[k])) return;
         }
     }
     if (!texture) {
@@ -183,7 +200,7 @@ void RenderContext::drawTriangle(const TexturedVertex* a, const TexturedVertex* 
     const double us[3] = {a->texCoord.u * w, b->texCoord.u * w, c->texCoord.u * w};
     const double vs[3] = {a->texCoord.v * h, b->texCoord.v * h, c->texCoord.v * h};
     Mapping map;  // set by plane(), or not drawn
-    if (!plane(p, us, map.u0, map.ux, map.uy) || !plane(p, vs, map.v0, map.vx, map.vy)) return;
+    if (flat || !plane(corners, us, map.u0, map.ux, map.uy) || !plane(corners, vs, map.v0, map.vx, map.vy)) return;
     drawTextured(p, 3, map, *texture, program, blend, a->color, uniform ? nullptr : &colors);
 }
 

@@ -18,6 +18,9 @@ class ShaderProgram;
 class Texture;
 struct OpaqueRuns;
 struct TexelBox;
+namespace texel {
+struct UnitSteps;
+}
 
 // Where a visit draws: a target of RGBA8 pixels and the map from design
 // points (world space) to its pixels. For the screen that is the view's
@@ -202,8 +205,9 @@ private:
                          const pixel::TexelGrid& tex, const Shading& shading, bool linear);
     void drawGeneral(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                      const Shading& shading, bool linear);
-    bool planOneRun(int bx0, int n, const FixedMap& map, const pixel::TexelGrid& tex, bool linear);
-    int planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear);
+    bool planOneRun(int n, const pixel::TexelGrid& tex, const texel::UnitSteps& steps);
+    int planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear,
+                    const texel::UnitSteps& steps);
     const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
     void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
     // The stretches of columns [x0, x1) whose texels in texture rows j0 and

@@ -269,10 +269,11 @@ void RenderContext::drawGeneral(const ConvexRasterizer& raster, const FixedMap& 
 // consecutive texels, mirror them, or blend neighbours with one weight
 // become runs of their own; the rest take their texels through a table.
 // Gives the number of columns.
-int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear) {
+int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear,
+                               const UnitSteps& steps) {
     const int n = bx1 - bx0;
     columnRuns_.clear();
-    if (planOneRun(bx0, n, map, tex, linear)) return n;
+    if (planOneRun(n, tex, steps)) return n;
     // First the left texel and the right texel's weight (0: one texel whole).
     std::int32_t* index = columnOffsets_.data();
     std::uint16_t* weight = columnRight_.data();
@@ -356,11 +357,9 @@ int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixe
 }
 
 // The common plans without looking at every column: a whole-texel copy
-// (mirrored or not) or one weight between neighbours across all n columns.
-// The texel index less the column, and the fraction, are affine in the
-// column, so what both end columns show holds for those between.
-bool RenderContext::planOneRun(int bx0, int n, const FixedMap& map, const pixel::TexelGrid& tex, bool linear) {
-    const UnitSteps steps = unitSteps(step(map.u, bx0, map.ux), map.ux, n, linear);
+// (mirrored or not) or one weight between neighbours across all n columns,
+// as steps found them.
+bool RenderContext::planOneRun(int n, const pixel::TexelGrid& tex, const UnitSteps& steps) {
     if (!steps.found) return false;
     const std::int64_t lo = steps.sign > 0 ? steps.first : steps.first - (n - 1);
     const std::int64_t hi = steps.sign > 0 ? steps.first + (n - 1) : steps.first;
@@ -422,10 +421,37 @@ const std::uint8_t* RenderContext::filterRow(const std::uint8_t* row, int slot) 
 void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const FixedMap& map,
                                     const pixel::TexelGrid& tex, const Shading& shading, bool linear) {
     const int bx0 = columns.x0, bx1 = columns.x1;
-    planColumns(bx0, bx1, map, tex, linear);
-    const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
     // Columns one texel apart read texels known from the column alone.
     const UnitSteps steps = unitSteps(step(map.u, bx0, map.ux), map.ux, bx1 - bx0, linear);
+    planColumns(bx0, bx1, map, tex, linear, steps);
+    const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
+    // A rectangle of texels as they are, on consecutive texture rows taken
+    // whole: one call, before any of what the drawing row by row needs.
+    if (direct && shading.plain && shading.blendRectKernel && raster.isRectangle()) {
+        const int firstRow = raster.firstRow();
+        int x0 = 0, x1 = 0;
+        raster.span(firstRow, x0, x1);
+        const int rows = raster.lastRow() - firstRow + 1;
+        const UnitSteps rowSteps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
+        const std::int64_t last = rowSteps.first + rowSteps.sign * static_cast<std::int64_t>(rows - 1);
+        if (rowSteps.found && rowSteps.fraction == 0 && std::min(rowSteps.first, last) >= 0 &&
+            std::max(rowSteps.first, last) < tex.height && !hidesAny(firstRow, raster.lastRow() + 1, x0, x1)) {
+            if (pendingRows_ > 0)
+                for (int y = firstRow; y <= raster.lastRow(); ++y) {
+                    if (shading.blend == BlendFunc::disable()) {
+                        rowToReplace(y, x0, x1);
+                    } else {
+                        rowToDraw(y);
+                    }
+                }
+            const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
+                                        tex.row(static_cast<int>(rowSteps.first)) + columnRuns_[0].offset + (x0 - bx0) * 4,
+                                        rowSteps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
+            shading.blendRectKernel(rect);
+            pathRows_.direct += rows;
+            return;
+        }
+    }
     const ColumnTexels texels{steps.found && steps.sign > 0, steps.first - bx0, steps.fraction != 0 ? 1 : 0};
     // Zero texels drawn change nothing there: their columns are left out
     // of pictures that hold enough of them.
@@ -529,32 +555,6 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         // take one texture row each: a tight loop, as small pictures spend
         // most of their time between rows.
         const std::int32_t offset = columnRuns_[0].offset;
-        // A rectangle on consecutive texture rows taken whole: one call.
-        int rectX0 = 0, rectX1 = 0;
-        if (raster.isRectangle()) raster.span(firstRow, rectX0, rectX1);
-        if (shading.blendRectKernel && raster.isRectangle() && !hidesAny(firstRow, raster.lastRow() + 1, rectX0, rectX1)) {
-            const int rows = raster.lastRow() - firstRow + 1;
-            const UnitSteps rowSteps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
-            const std::int64_t last = rowSteps.first + rowSteps.sign * static_cast<std::int64_t>(rows - 1);
-            if (rowSteps.found && rowSteps.fraction == 0 && std::min(rowSteps.first, last) >= 0 &&
-                std::max(rowSteps.first, last) < tex.height) {
-                const int x0 = rectX0, x1 = rectX1;
-                if (pendingRows_ > 0)
-                    for (int y = firstRow; y <= raster.lastRow(); ++y) {
-                        if (shading.blend == BlendFunc::disable()) {
-                            rowToReplace(y, x0, x1);
-                        } else {
-                            rowToDraw(y);
-                        }
-                    }
-                const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
-                                            tex.row(static_cast<int>(rowSteps.first)) + offset + (x0 - bx0) * 4,
-                                            rowSteps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
-                shading.blendRectKernel(rect);
-                pathRows_.direct += rows;
-                return;
-            }
-        }
         std::uint64_t v = step(map.v, firstRow, map.vy) + (linear ? texel::kHalfFraction : 0);
         for (; firstRow <= raster.lastRow(); ++firstRow, v += map.vy) {
             const int j = static_cast<int>(static_cast<std::int64_t>(v) >> 32);
