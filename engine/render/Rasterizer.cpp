@@ -170,7 +170,7 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
 // Four corners snapped onto an axis-aligned rectangle, the common sprite:
 // the same state the general set-up leaves, without its loops. False, with
 // nothing set, for any other shape.
-bool ConvexRasterizer::setupRectangle(const Vec2* p, const PixelRect& clip) {
+inline bool ConvexRasterizer::setupRectangle(const Vec2* p, const PixelRect& clip) {
     const std::int64_t x0 = toSubpixel(p[0].x), y0 = toSubpixel(p[0].y), x1 = toSubpixel(p[1].x), y1 = toSubpixel(p[1].y);
     const std::int64_t x2 = toSubpixel(p[2].x), y2 = toSubpixel(p[2].y), x3 = toSubpixel(p[3].x), y3 = toSubpixel(p[3].y);
     const bool rows = y0 == y1 && x1 == x2 && y2 == y3 && x3 == x0;  // first edge horizontal

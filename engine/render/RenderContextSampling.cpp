@@ -359,7 +359,7 @@ int RenderContext::planColumns(int bx0, int bx1, const FixedMap& map, const pixe
 // The common plans without looking at every column: a whole-texel copy
 // (mirrored or not) or one weight between neighbours across all n columns,
 // as steps found them.
-bool RenderContext::planOneRun(int n, const pixel::TexelGrid& tex, const UnitSteps& steps) {
+inline bool RenderContext::planOneRun(int n, const pixel::TexelGrid& tex, const UnitSteps& steps) {
     if (!steps.found) return false;
     const std::int64_t lo = steps.sign > 0 ? steps.first : steps.first - (n - 1);
     const std::int64_t hi = steps.sign > 0 ? steps.first + (n - 1) : steps.first;
