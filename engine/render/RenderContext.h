@@ -201,8 +201,9 @@ private:
     // The sampling paths; each draws every span of the raster.
     void drawReference(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                        const Shading& shading, bool linear);
+    // The columns planned already, with the steps they were planned by.
     void drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const FixedMap& map,
-                         const pixel::TexelGrid& tex, const Shading& shading, bool linear);
+                         const pixel::TexelGrid& tex, const Shading& shading, bool linear, const texel::UnitSteps& steps);
     void drawGeneral(const ConvexRasterizer& raster, const FixedMap& map, const pixel::TexelGrid& tex,
                      const Shading& shading, bool linear);
     bool planOneRun(int n, const pixel::TexelGrid& tex, const texel::UnitSteps& steps);

@@ -108,7 +108,40 @@ void RenderContext::drawTextured(const ConvexRasterizer& raster, const FixedMap&
         return;
     }
     const PixelRect columns{raster.firstColumn(), 0, raster.lastColumn() + 1, 0};
-    drawAxisAligned(raster, columns, fixed, tex, shading, linear);
+    // Columns one texel apart read texels known from the column alone.
+    const UnitSteps steps = unitSteps(step(fixed.u, columns.x0, fixed.ux), fixed.ux, columns.x1 - columns.x0, linear);
+    planColumns(columns.x0, columns.x1, fixed, tex, linear, steps);
+    // A rectangle of texels as they are, on consecutive texture rows taken
+    // whole: one call, before any of what the drawing row by row needs.
+    const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
+    if (direct && shading.plain && shading.blendRectKernel && raster.isRectangle()) {
+        const int firstRow = raster.firstRow();
+        int x0 = 0, x1 = 0;
+        raster.span(firstRow, x0, x1);
+        const int rows = raster.lastRow() - firstRow + 1;
+        const UnitSteps rowSteps = hidesAny(firstRow, raster.lastRow() + 1, x0, x1)
+                                       ? UnitSteps{false, 0, 0, 0}
+                                       : unitSteps(step(fixed.v, firstRow, fixed.vy), fixed.vy, rows, linear);
+        const std::int64_t last = rowSteps.first + rowSteps.sign * static_cast<std::int64_t>(rows - 1);
+        if (rowSteps.found && rowSteps.fraction == 0 && std::min(rowSteps.first, last) >= 0 &&
+            std::max(rowSteps.first, last) < tex.height) {
+            if (pendingRows_ > 0)
+                for (int y = firstRow; y <= raster.lastRow(); ++y) {
+                    if (shading.blend == BlendFunc::disable()) {
+                        rowToReplace(y, x0, x1);
+                    } else {
+                        rowToDraw(y);
+                    }
+                }
+            const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
+                                        tex.row(static_cast<int>(rowSteps.first)) + columnRuns_[0].offset + (x0 - columns.x0) * 4,
+                                        rowSteps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
+            shading.blendRectKernel(rect);
+            pathRows_.direct += rows;
+            return;
+        }
+    }
+    drawAxisAligned(raster, columns, fixed, tex, shading, linear, steps);
 }
 
 void RenderContext::finishSpan(const Shading& s, int y, int x0, int count, const std::uint8_t* src) {
@@ -419,39 +452,10 @@ const std::uint8_t* RenderContext::filterRow(const std::uint8_t* row, int slot) 
 // rows that need it are drawn; a row that copies texels as they are is
 // used in place.
 void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelRect& columns, const FixedMap& map,
-                                    const pixel::TexelGrid& tex, const Shading& shading, bool linear) {
+                                    const pixel::TexelGrid& tex, const Shading& shading, bool linear,
+                                    const UnitSteps& steps) {
     const int bx0 = columns.x0, bx1 = columns.x1;
-    // Columns one texel apart read texels known from the column alone.
-    const UnitSteps steps = unitSteps(step(map.u, bx0, map.ux), map.ux, bx1 - bx0, linear);
-    planColumns(bx0, bx1, map, tex, linear, steps);
     const bool direct = columnRuns_.size() == 1 && columnRuns_[0].kind == ColumnRun::kCopy;
-    // A rectangle of texels as they are, on consecutive texture rows taken
-    // whole: one call, before any of what the drawing row by row needs.
-    if (direct && shading.plain && shading.blendRectKernel && raster.isRectangle()) {
-        const int firstRow = raster.firstRow();
-        int x0 = 0, x1 = 0;
-        raster.span(firstRow, x0, x1);
-        const int rows = raster.lastRow() - firstRow + 1;
-        const UnitSteps rowSteps = unitSteps(step(map.v, firstRow, map.vy), map.vy, rows, linear);
-        const std::int64_t last = rowSteps.first + rowSteps.sign * static_cast<std::int64_t>(rows - 1);
-        if (rowSteps.found && rowSteps.fraction == 0 && std::min(rowSteps.first, last) >= 0 &&
-            std::max(rowSteps.first, last) < tex.height && !hidesAny(firstRow, raster.lastRow() + 1, x0, x1)) {
-            if (pendingRows_ > 0)
-                for (int y = firstRow; y <= raster.lastRow(); ++y) {
-                    if (shading.blend == BlendFunc::disable()) {
-                        rowToReplace(y, x0, x1);
-                    } else {
-                        rowToDraw(y);
-                    }
-                }
-            const pixel::BlendRect rect{target_.row(firstRow) + x0 * 4, target_.stride,
-                                        tex.row(static_cast<int>(rowSteps.first)) + columnRuns_[0].offset + (x0 - bx0) * 4,
-                                        rowSteps.sign * static_cast<std::ptrdiff_t>(tex.stride), x1 - x0, rows};
-            shading.blendRectKernel(rect);
-            pathRows_.direct += rows;
-            return;
-        }
-    }
     const ColumnTexels texels{steps.found && steps.sign > 0, steps.first - bx0, steps.fraction != 0 ? 1 : 0};
     // Zero texels drawn change nothing there: their columns are left out
     // of pictures that hold enough of them.
