@@ -338,6 +338,13 @@ TEST_F(HairPerm3Test, DecorationsGoToTheirSlotsOnce) {
             step->stageproSelected(kDecoration, c.index);
         }
         EXPECT_EQ(itemsOn(step), items + (c.placed ? 1 : 0));
+        // The sparkle is looked for at once: its particles live a random
+        // while, so after the heart's flight it may already have gone.
+        if (c.tag) {
+            eng::Node* item = step->model->getChildByTag(c.tag);
+            ASSERT_NE(item, nullptr);
+            EXPECT_NE(item->getChildByTag(HairPerm3::kSparkleTag), nullptr);
+        }
         runFor(1.1);
         EXPECT_EQ(storedHearts(), hearts + (c.heart ? 1 : 0));
         if (c.tag) {
@@ -345,7 +352,6 @@ TEST_F(HairPerm3Test, DecorationsGoToTheirSlotsOnce) {
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->getPosition(), c.at);
             EXPECT_EQ(item->index, c.index);
-            EXPECT_NE(item->getChildByTag(HairPerm3::kSparkleTag), nullptr);
         } else {
             std::vector<eng::Vec2> after;
             for (int tag : {101, 102})
