@@ -153,18 +153,23 @@ bool ConvexRasterizer::setup(const Vec2* points, int count, const PixelRect& cli
         edges_[edgeCount_++] = e;
     }
     if (fixedLo_ > fixedHi_) return false;
-    // Rows whose centre (256 r + 128) lies within [minY, maxY], likewise
-    // the columns; inside the clip.
+    setBounds(minX, maxX, minY, maxY, rowLo, rowHi, clip);
+    return firstRow_ <= lastRow_ && firstColumn_ <= lastColumn_;
+}
+
+// Rows whose centre (256 r + 128) lies within [minY, maxY], likewise the
+// columns; inside the clip. Then the rows and columns spans can take,
+// inside rows [rowLo, rowHi] and the fixed columns too.
+inline void ConvexRasterizer::setBounds(std::int64_t minX, std::int64_t maxX, std::int64_t minY, std::int64_t maxY,
+                                        std::int64_t rowLo, std::int64_t rowHi, const PixelRect& clip) {
     box_.y0 = static_cast<int>(std::max<std::int64_t>(ceil256(minY - 128), clip.y0));
     box_.y1 = static_cast<int>(std::min<std::int64_t>(floor256(maxY - 128), clip.y1 - 1)) + 1;
     box_.x0 = static_cast<int>(std::max<std::int64_t>(ceil256(minX - 128), clip.x0));
     box_.x1 = static_cast<int>(std::min<std::int64_t>(floor256(maxX - 128), clip.x1 - 1)) + 1;
-    // The rows and columns spans can take, inside the horizontal and vertical edges too.
     firstRow_ = static_cast<int>(std::max<std::int64_t>(box_.y0, rowLo));
     lastRow_ = static_cast<int>(std::min<std::int64_t>(box_.y1 - 1, rowHi));
     firstColumn_ = static_cast<int>(std::max<std::int64_t>(box_.x0, fixedLo_));
     lastColumn_ = static_cast<int>(std::min<std::int64_t>(box_.x1 - 1, fixedHi_));
-    return firstRow_ <= lastRow_ && firstColumn_ <= lastColumn_;
 }
 
 // Four corners snapped onto an axis-aligned rectangle, the common sprite:
@@ -190,14 +195,7 @@ inline bool ConvexRasterizer::setupRectangle(const Vec2* p, const PixelRect& cli
     if (fixedLo_ > fixedHi_) return true;
     const std::int64_t rowLo = std::max<std::int64_t>(clip.y0, ceil256(ya - 128));
     const std::int64_t rowHi = std::min<std::int64_t>(clip.y1 - 1, floor256(yb - 129));
-    box_.y0 = static_cast<int>(std::max<std::int64_t>(ceil256(ya - 128), clip.y0));
-    box_.y1 = static_cast<int>(std::min<std::int64_t>(floor256(yb - 128), clip.y1 - 1)) + 1;
-    box_.x0 = static_cast<int>(std::max<std::int64_t>(ceil256(xa - 128), clip.x0));
-    box_.x1 = static_cast<int>(std::min<std::int64_t>(floor256(xb - 128), clip.x1 - 1)) + 1;
-    firstRow_ = static_cast<int>(std::max<std::int64_t>(box_.y0, rowLo));
-    lastRow_ = static_cast<int>(std::min<std::int64_t>(box_.y1 - 1, rowHi));
-    firstColumn_ = static_cast<int>(std::max<std::int64_t>(box_.x0, fixedLo_));
-    lastColumn_ = static_cast<int>(std::min<std::int64_t>(box_.x1 - 1, fixedHi_));
+    setBounds(xa, xb, ya, yb, rowLo, rowHi, clip);
     return true;
 }
 

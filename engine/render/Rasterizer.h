@@ -113,6 +113,8 @@ private:
         std::int64_t bias;  // 0 on top and left edges, -1 elsewhere
     };
     bool setupRectangle(const Vec2* points, const PixelRect& clip);
+    void setBounds(std::int64_t minX, std::int64_t maxX, std::int64_t minY, std::int64_t maxY, std::int64_t rowLo,
+                   std::int64_t rowHi, const PixelRect& clip);
     Edge allEdges_[kMaxVertices];
     int allEdgeCount_ = 0;
     // The sloped edges; vertical edges bound every row alike and
