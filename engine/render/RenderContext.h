@@ -210,7 +210,12 @@ private:
     int planColumns(int bx0, int bx1, const FixedMap& map, const pixel::TexelGrid& tex, bool linear,
                     const texel::UnitSteps& steps);
     const std::uint8_t* filterRow(const std::uint8_t* row, int slot);
-    void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
+    // widest: the widest lerp run of the plan, or null.
+    void blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row,
+                   const ColumnRun* widest);
+    void blendEachRun(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row);
+    // Columns [lo, hi) of lerp run over dst, both counted from the planned ones' first.
+    void lerpRun(const ColumnRun& run, std::uint8_t* dst, const std::uint8_t* row, int lo, int hi);
     // The stretches of columns [x0, x1) whose texels in texture rows j0 and
     // j1 are not all zero, into filled_; gives where they end.
     const std::int32_t* findFilled(const OpaqueRuns& runs, int width, const ColumnTexels& columns, int j0, int j1, int x0, int x1);

@@ -535,8 +535,7 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
     // rows that repeat it instead).
     const bool over = shading.plain && shading.blend == BlendFunc::alphaPremultiplied();
     bool lerps = false;
-    // The widest lerp run: a stretch inside it, as most are, goes straight
-    // to the kernel without looking at the others.
+    // The widest lerp run, for blendRuns() to try first.
     const ColumnRun* widest = nullptr;
     for (const ColumnRun& run : columnRuns_)
         if (run.kind == ColumnRun::kLerp) {
@@ -590,16 +589,8 @@ void RenderContext::drawAxisAligned(const ConvexRasterizer& raster, const PixelR
         const std::uint8_t* src;
         if (fy == 0) {
             if (over && lerps) {
-                const std::uint8_t* row = tex.row(j0);
-                visible(y, x0, x1, j0, j0, [&](int a, int b) {
-                    const int c0 = a - bx0, c1 = b - bx0;
-                    if (c0 >= widest->first && c1 <= widest->first + widest->count) {
-                        const std::uint8_t* t = row + widest->offset + (c0 - widest->first) * 4;
-                        kernels_->lerpOver(rowToDraw(y) + a * 4, t, t + 4, c1 - c0, widest->weight);
-                    } else {
-                        blendRuns(shading, y, c0, c1, bx0, row);
-                    }
-                });
+                visible(y, x0, x1, j0, j0,
+                        [&](int a, int b) { blendRuns(shading, y, a - bx0, b - bx0, bx0, tex.row(j0), widest); });
                 continue;
             }
             src = filtered(j0, -1) + (x0 - bx0) * 4;
@@ -673,7 +664,22 @@ const std::int32_t* RenderContext::findFilled(const OpaqueRuns& runs, int width,
 // Columns [c0, c1) of the planned ones blended over row y straight from
 // the texture row, run by run: a lerp run without its bytes going through
 // memory, a copy run from the texture itself, the others through scratch.
-void RenderContext::blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row) {
+// A stretch inside the widest lerp run, as most are, looks at no other.
+inline void RenderContext::blendRuns(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row,
+                                     const ColumnRun* widest) {
+    if (widest && c0 >= widest->first && c1 <= widest->first + widest->count) {
+        lerpRun(*widest, rowToDraw(y) + bx0 * 4, row, c0, c1);
+        return;
+    }
+    blendEachRun(shading, y, c0, c1, bx0, row);
+}
+
+inline void RenderContext::lerpRun(const ColumnRun& run, std::uint8_t* dst, const std::uint8_t* row, int lo, int hi) {
+    const std::uint8_t* a = row + run.offset + (lo - run.first) * 4;
+    kernels_->lerpOver(dst + lo * 4, a, a + 4, hi - lo, run.weight);
+}
+
+void RenderContext::blendEachRun(const Shading& shading, int y, int c0, int c1, int bx0, const std::uint8_t* row) {
     std::uint8_t* dst = rowToDraw(y) + bx0 * 4;
     for (const ColumnRun& run : columnRuns_) {
         const int lo = std::max(c0, run.first), hi = std::min(c1, run.first + run.count);
@@ -681,11 +687,9 @@ void RenderContext::blendRuns(const Shading& shading, int y, int c0, int c1, int
         const int n = hi - lo;
         std::uint8_t* out = sampled_.data();
         switch (run.kind) {
-            case ColumnRun::kLerp: {
-                const std::uint8_t* a = row + run.offset + (lo - run.first) * 4;
-                kernels_->lerpOver(dst + lo * 4, a, a + 4, n, run.weight);
+            case ColumnRun::kLerp:
+                lerpRun(run, dst, row, lo, hi);
                 continue;
-            }
             case ColumnRun::kCopy:
                 shading.blendKernel(dst + lo * 4, row + run.offset + (lo - run.first) * 4, n);
                 continue;
