@@ -193,9 +193,7 @@ inline Avx2::V lerpTimes128(Avx2::V a, Avx2::V b, Avx2::V w128) {
 
 // Four texel pairs at base + o[m], laid out as pairBytes lays them.
 inline Avx2::V pairsAt(const std::uint8_t* base, const std::uint64_t* o) {
-    const __m128i lo = _mm_unpacklo_epi32(Avx2::loadPair(base + o[0]), Avx2::loadPair(base + o[1]));
-    const __m128i hi = _mm_unpacklo_epi32(Avx2::loadPair(base + o[2]), Avx2::loadPair(base + o[3]));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    return Avx2::pairBytes(base + o[0], base + o[1], base + o[2], base + o[3]);
 }
 
 // Four samples at the coordinates in the lanes of u and v (the half
